@@ -1,0 +1,164 @@
+#include "core/articles/article_io.h"
+#include "core/articles/sample_articles.h"
+#include "ui/app/main_form.h"
+#include "ui/app/main_menu.h"
+#include "ui/articles/article_table_model.h"
+
+#include "support/temp_workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace morvane;
+using namespace morvane::articles;
+
+namespace {
+
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "morvane-test";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A data folder with an article file, and the per-user folder kept apart.
+struct Fixture {
+    explicit Fixture(const ArticleList &list)
+    {
+        application();
+        qputenv("XDG_DATA_HOME", userHome.path().toUtf8());
+        base::SystemClock clock;
+        base::ScriptedPrompter prompter;
+        const QString folder = data.path() + u'/';
+        app::Workspace ws(app::Folders{folder, folder, folder}, clock, prompter);
+        ws.articles = list;
+        ws.articleSettings.fieldWidths[1 + Chargennr] = 0;
+        EXPECT_EQ(SaveFile(ws), SaveResult::Saved);
+    }
+
+    std::unique_ptr<ui::TMainForm> start()
+    {
+        auto form = std::make_unique<ui::TMainForm>(app::CommandLine::parse({QStringLiteral("-setpath"), data.path()}));
+        form->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle().contains(u" - "); }, 10000));
+        return form;
+    }
+
+    QTemporaryDir data;
+    QTemporaryDir userHome;
+};
+
+QAction *menuAction(QWidget &form, const char *caption)
+{
+    return form.findChild<QAction *>(ui::menuItemName(QString::fromUtf8(caption)));
+}
+
+}  // namespace
+
+TEST(MainForm, StartsOnTheGivenFolderWithCaptionListAndMenus)
+{
+    Fixture fixture(generateSampleArticles(30, 5));
+    auto form = fixture.start();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvell Tessaro 1.0 - Didur 1"));
+    EXPECT_EQ(form->workspace().folders.progpath, fixture.data.path() + u'/');
+    EXPECT_EQ(form->articleModel()->rowCount(), 30);
+    EXPECT_EQ(form->articleModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Menge"));
+    EXPECT_TRUE(form->articleView()->isColumnHidden(1 + Chargennr)) << "stored width 0 hides the column";
+
+    struct Item { const char *caption; bool visible; };
+    const Item items[] = {
+        {"Beenden", true}, {"Spalten umsortieren...", true}, {"Kundenverwaltung...", true},
+        {"Backup der Buchungen...", false}, {"Packliste drucken...", false}, {"Übersetzen...", true},
+        {"Bedienungsanleitung als PDF Datei...", true},
+    };
+    for (const Item &item : items) {
+        QAction *a = menuAction(*form, item.caption);
+        ASSERT_NE(a, nullptr) << item.caption;
+        EXPECT_EQ(a->isVisible(), item.visible) << item.caption;
+    }
+    EXPECT_EQ(menuAction(*form, "Barcode drucken")->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(menuAction(*form, "Lieferschein drucken...")->shortcut(), QKeySequence(Qt::Key_F3));
+    for (const char *hiddenMenu : {"Berechnungen1Action", "Lieferanten1Action", "Didur1Action"})
+        EXPECT_FALSE(form->findChild<QAction *>(QLatin1String(hiddenMenu))->isVisible()) << hiddenMenu;
+    EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("NewArtikelBtn"))->isVisible());
+    EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("BuchenBtn"))->isVisible());
+    EXPECT_EQ(ui::styleNames().size(), 22);
+}
+
+TEST(MainForm, HeaderClickSortsAndSavesTheFile)
+{
+    Fixture fixture({test::makeArticle(u"b"_qs, {{Menge, u"1"_qs}}), test::makeArticle(u"a"_qs, {{Menge, u"7"_qs}}),
+                     test::makeArticle(u"c"_qs, {{Menge, u"x"_qs}})});
+    auto form = fixture.start();
+    const QString file = fixture.data.filePath(QStringLiteral("lager.dat"));
+    const QByteArray before = test::readAll(file);
+
+    form->articleView()->horizontalHeader()->sectionClicked(1 + Menge);
+    ASSERT_NE(test::readAll(file), before);
+    auto names = [&] {
+        QStringList out;
+        for (const Article &a : form->workspace().articles)
+            out << a.name;
+        return out.join(u',');
+    };
+    EXPECT_EQ(names(), QStringLiteral("a,b,c")) << "largest number first, unconvertible last";
+    form->articleView()->horizontalHeader()->sectionClicked(1 + Menge);
+    EXPECT_EQ(names(), QStringLiteral("b,a,c"));
+    EXPECT_FALSE(QFile::exists(fixture.data.filePath(QStringLiteral("lagerschreibe.dat"))));
+
+    // What was saved is what a fresh start shows.
+    auto second = fixture.start();
+    EXPECT_EQ(second->workspace().articles, form->workspace().articles);
+    EXPECT_EQ(second->workspace().articleSettings.sortspalte, 1 + Menge);
+    EXPECT_TRUE(second->workspace().articleSettings.sortdir);
+}
+
+TEST(MainForm, AnotherWorkstationsSaveShowsWithinASecondKeepingTheRow)
+{
+    Fixture fixture(generateSampleArticles(40, 9));
+    auto a = fixture.start();
+    auto b = fixture.start();
+    b->articleView()->selectRow(12);
+
+    a->workspace().articles.erase(a->workspace().articles.begin());
+    ASSERT_EQ(SaveFile(a->workspace()), SaveResult::Saved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->articleModel()->rowCount() == 39; }, 3000));
+    EXPECT_EQ(b->articleView()->currentIndex().row(), 12);
+}
+
+TEST(MainForm, BeendenClosesAndTheVariantWithoutExportSkipsIt)
+{
+    Fixture fixture({});
+    for (const char *caption : {"Beenden", "Beenden ohne automatischen Export"}) {
+        auto form = fixture.start();
+        menuAction(*form, caption)->trigger();
+        EXPECT_FALSE(form->isVisible()) << caption;
+        EXPECT_EQ(form->noAutoExport(), QLatin1String(caption) != QLatin1String("Beenden"));
+    }
+}
+
+TEST(MainForm, FirstPaintOfALargeList)
+{
+    Fixture fixture(generateSampleArticles(qEnvironmentVariableIntValue("MORVANE_UI_ROWS") ?: 20000, 1));
+    QElapsedTimer timer;
+    timer.start();
+    auto form = fixture.start();
+    form->resize(1280, 800);
+    QApplication::processEvents();
+    const QPixmap shot = form->grab();
+    std::printf("first paint after %lld ms\n", static_cast<long long>(timer.elapsed()));
+    if (const QByteArray path = qgetenv("MORVANE_SCREENSHOT"); !path.isEmpty())
+        shot.save(QString::fromLocal8Bit(path));
+    EXPECT_FALSE(shot.isNull());
+}
