@@ -467,7 +467,7 @@ TEST(PdfSample, OpensCleanlyInTheIndependentReaders)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sample.pdf"));
-    const QDir data = QFileInfo(QString::fromUtf8(__FILE__)).dir();
+    const QDir data(QStringLiteral(MORVANE_SOURCE_DIR "/tests/core/printing"));
     const PdfCanvas::Result result =
         PdfSample::write(path, {data.filePath(QStringLiteral("data/color.jpg")), data.filePath(QStringLiteral("data/rgba.png"))});
     ASSERT_TRUE(result.ok) << result.error.toStdString();

@@ -19,7 +19,8 @@ namespace {
 
 QString fixture(const char *name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/") + QString::fromUtf8(name));
+    // Not __FILE__: a compiler cache may hand the compiler a relative source path.
+    return QStringLiteral(MORVANE_SOURCE_DIR "/tests/core/printing/data/") + QString::fromUtf8(name);
 }
 
 // Pillow's reading of the files, transparency composed on white; one
