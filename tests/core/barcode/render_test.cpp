@@ -128,6 +128,41 @@ TEST(Render, BarHeightsAndDigitPlaces)
     EXPECT_TRUE(plain.opsOf(Kind::TextOut).empty());
 }
 
+TEST(Render, AutoSizedDigitsLeaveTheBarsAtLeastHalfTheHeight)
+{
+    // Control characters are not printed: one letter under a wide symbol
+    // would get a font far taller than the symbol.
+    const struct {
+        TTypBarCode type;
+        const char *text;
+        int width, height;
+    } cases[] = {{bcCode128, "\x01\x02" "A", 300, 100}, {bcCode39Standard, "A", 400, 60},
+                 {bcCode128, "LAGER", 500, 41}};
+    for (const auto &k : cases) {
+        TCustomEAN ean;
+        ean.SetTypBarCode(k.type);
+        ean.SetBarCode(QString::fromLatin1(k.text));
+        RecordingCanvas c = screen();
+        ean.PrintToCanvas(c, {0, 0, k.width, k.height});
+        ASSERT_EQ(ean.LastPaintError(), erOK) << k.text;
+        const auto texts = c.opsOf(Kind::TextOut);
+        ASSERT_EQ(texts.size(), 1u) << k.text;
+        EXPECT_GE(texts.front().points[0].y, k.height / 2) << k.text;
+        for (const Rect &r : bars(c))
+            EXPECT_GE(r.height(), k.height / 2) << k.text;
+    }
+    // A font that fits is left as the width makes it: 90 modules in 90
+    // dots, the text spans modules 11..77, "LAGER" is 40 dots at 16 pt:
+    // trunc(16 x 0.9 x 66 / 40) = 23.
+    TCustomEAN roomy;
+    roomy.SetTypBarCode(bcCode128);
+    roomy.SetBarCode(QStringLiteral("LAGER"));
+    RecordingCanvas c = screen();
+    roomy.PrintToCanvas(c, {0, 0, 90, 400});
+    ASSERT_FALSE(c.opsOf(Kind::TextOut).empty());
+    EXPECT_EQ(c.opsOf(Kind::TextOut).front().font.pointSize, 23);
+}
+
 TEST(Render, LabelMaskReplacesPrintedCharacters)
 {
     TCustomEAN ean = ean13();
