@@ -193,6 +193,20 @@ double fittedSize(SymbolPainter &p, printing::Font font, const QString &sample, 
     return std::clamp(size, 1.0, 1000.0);
 }
 
+// The largest size not above the font's whose text is at most `most` dots
+// high (1 at the least).
+double heightBoundSize(SymbolPainter &p, printing::Font font, const QString &text, int most)
+{
+    p.setFont(font);
+    int h = p.height(text);
+    while (h > most && font.pointSize > 1) {
+        font.pointSize = std::max(1.0, std::min(font.pointSize - 1, std::trunc(font.pointSize * most / h)));
+        p.setFont(font);
+        h = p.height(text);
+    }
+    return font.pointSize;
+}
+
 QString mid(const QString &s, int from1, int to1)
 {
     if (from1 < 1 || to1 < from1)
@@ -358,8 +372,12 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
         if (!cap.Visible || cap.Text.isEmpty())
             return;
         printing::Font font = cap.Font;
-        if (cap.AutoSize)
+        if (cap.AutoSize) {
+            // Fitted to the width, but a short text must not take the
+            // symbol's height: a quarter of the rectangle at most.
             font.pointSize = fittedSize(painter, font, cap.Text, Bd);
+            font.pointSize = heightBoundSize(painter, font, cap.Text, inner.height() / 4);
+        }
         painter.setFont(font);
         const int fh = painter.height(cap.Text);
         const int x = captionX(cap, painter.width(cap.Text));
@@ -410,19 +428,12 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
         }
         digitFont.pointSize = fittedSize(painter, digitFont, sample, (m.LeftHalfEnd - m.LeftHalfStart) / k);
     }
+    // A short text would get digits taller than the bars; the bars keep at
+    // least half of the height.
+    if (FontAutoSize && ShowLabels)
+        digitFont.pointSize = heightBoundSize(painter, digitFont, printed, (bottom - top) / 2);
     painter.setFont(digitFont);
-    int h = painter.height(printed);
-    if (FontAutoSize && ShowLabels) {
-        // A short text would get digits taller than the bars; the bars keep
-        // at least half of the height.
-        const int most = (bottom - top) / 2;
-        while (h > most && digitFont.pointSize > 1) {
-            digitFont.pointSize =
-                std::max(1.0, std::min(digitFont.pointSize - 1, std::trunc(digitFont.pointSize * most / h)));
-            painter.setFont(digitFont);
-            h = painter.height(printed);
-        }
-    }
+    const int h = painter.height(printed);
     const int band = ShowLabels ? h : 0;
 
     // Bars.

@@ -329,11 +329,19 @@ TEST(Render, CaptionsTakeTheirRowsAndAlignToTheSymbol)
         EXPECT_EQ(r.top, 15);  // round(1.2 x 12) + 1
         EXPECT_EQ(r.bottom, 85);
     }
-    // Auto size scales the caption to 90 % of the symbol width.
+    // Auto size scales the caption to 90 % of the symbol width...
     ean.Caption.AutoSize = true;
     RecordingCanvas scaled = screen();
-    ean.PrintToCanvas(scaled, {10, 0, 105, 100});
+    ean.PrintToCanvas(scaled, {10, 0, 105, 400});
     EXPECT_EQ(scaled.opsOf(Kind::TextOut)[0].font.pointSize, 42);  // trunc(10 x 0.9 x 95 / 20)
+    // ...but takes no more than a quarter of the height, or a short caption
+    // would push the bars out of a flat rectangle.
+    RecordingCanvas flat = screen();
+    ean.PrintToCanvas(flat, {10, 0, 105, 100});
+    const auto capped = flat.opsOf(Kind::TextOut)[0];
+    EXPECT_EQ(capped.font.pointSize, 21);  // 1.15 x 21 rounded up = 25 dots
+    for (const Rect &r : bars(flat))
+        EXPECT_EQ(r.top, 31);  // round(1.2 x 25) + 1
 }
 
 TEST(Render, HorizontalLinesQuietZoneAndPaintEvent)
