@@ -474,6 +474,12 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
         } else if (ShowLabels || last == '3') {
             y2 = bottom - h;
         }
+        if (!postal && ShowLabels && Ean13AddUp && m.AddOnStart > 0 && start >= m.AddOnStart) {
+            // The add-on's digits stand above its bars (never on them, which
+            // a transparent symbol would show); the bars take the room below.
+            y1 = top + h;
+            y2 = bottom;
+        }
         if (firstRun == 0)
             firstRun = end - start;
         painter.fillBar({left * k + start, y1 * k, left * k + end, y2 * k}, barBrush);

@@ -163,6 +163,33 @@ TEST(Render, AutoSizedDigitsLeaveTheBarsAtLeastHalfTheHeight)
     EXPECT_EQ(c.opsOf(Kind::TextOut).front().font.pointSize, 23);
 }
 
+TEST(Render, AddOnDigitsStandAboveTheirBarsNotOnThem)
+{
+    for (bool up : {true, false}) {
+        TCustomEAN ean = ean13("4006381333931 12");
+        ean.Ean13AddUp = up;
+        RecordingCanvas c = screen();
+        ean.PrintToCanvas(c, {0, 0, 300, 100});
+        ASSERT_EQ(ean.LastPaintError(), erOK);
+        const int addOn = ean.Markers().AddOnStart;
+        ASSERT_GT(addOn, 0);
+        const auto texts = c.opsOf(Kind::TextOut);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().text, QStringLiteral("12"));
+        EXPECT_EQ(texts.back().points[0].y, up ? 0 : 88) << up;
+        int addOnBars = 0;
+        for (const Rect &r : bars(c)) {
+            if (r.left < addOn)
+                continue;
+            ++addOnBars;
+            // 12 dots of digits above, or below as under the main symbol.
+            EXPECT_EQ(r.top, up ? 12 : 0) << up;
+            EXPECT_EQ(r.bottom, up ? 100 : 88) << up;
+        }
+        EXPECT_GT(addOnBars, 0);
+    }
+}
+
 TEST(Render, LabelMaskReplacesPrintedCharacters)
 {
     TCustomEAN ean = ean13();
