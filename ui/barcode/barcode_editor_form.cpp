@@ -196,11 +196,13 @@ TBarcodeEditorForm::TBarcodeEditorForm(TEan *target, QWidget *parent) : QDialog(
     }
     ff->addStretch();
     tabs->addTab(functions, QStringLiteral("Functions"));
+    // Loading and saving go between the file and the window; the control
+    // changes only with OK or Apply.
     connect(loadBtn, &QPushButton::clicked, this, [this] {
-        target_->LoadFromIni();
-        loadFromTarget();
+        TCustomEAN loaded = settings();
+        if (target_->LoadFromIni(loaded))
+            loadFrom(loaded);
     });
-    // Saves what the window shows; the control changes only with OK/Apply.
     connect(saveBtn, &QPushButton::clicked, this, [this] { target_->SaveToIni(settings()); });
     connect(copyBtn, &QPushButton::clicked, this, [this] { preview_->CopyToClipboard(); });
 
@@ -231,7 +233,9 @@ TBarcodeEditorForm::TBarcodeEditorForm(TEan *target, QWidget *parent) : QDialog(
         connect(e, &QLineEdit::textEdited, this, &TBarcodeEditorForm::updatePreview);
     connect(AngleEd, &QSpinBox::valueChanged, this, &TBarcodeEditorForm::updatePreview);
 
-    loadFromTarget();
+    loadFrom(target_->ean());
+    WidthEd->setValue(target_->width());
+    HeightEd->setValue(target_->height());
 }
 
 QComboBox *TBarcodeEditorForm::colorCombo(const char *name)
@@ -270,13 +274,13 @@ QWidget *TBarcodeEditorForm::captionPage(CaptionControls &c, const QString &pref
     return page;
 }
 
-void TBarcodeEditorForm::loadFromTarget()
+void TBarcodeEditorForm::loadFrom(const TCustomEAN &e)
 {
     loading_ = true;
-    const TCustomEAN &e = target_->ean();
     // A type the list does not offer (from a settings file) stays selected
     // as it is: the list shows none, and applying keeps it.
-    TypCombo->setCurrentIndex(TypCombo->findData(int(e.TypBarCode())));
+    type_ = e.TypBarCode();
+    TypCombo->setCurrentIndex(TypCombo->findData(int(type_)));
     BarCodeEd->setText(e.BarCode());
     CharsLabel->setText(e.GetSetOfCharsVisible());
     AddUpCheck->setChecked(e.Ean13AddUp);
@@ -295,8 +299,6 @@ void TBarcodeEditorForm::loadFromTarget()
     }
     LabelMaskEd->setText(e.LabelMask);
     AngleEd->setValue(((e.Angle % 360) + 360) % 360);
-    WidthEd->setValue(target_->width());
-    HeightEd->setValue(target_->height());
     StartStopCheck->setChecked(e.StartStopLines);
     ShowLabelsCheck->setChecked(e.ShowLabels);
     SecurityCheck->setChecked(e.Security);
@@ -307,7 +309,8 @@ void TBarcodeEditorForm::loadFromTarget()
 
 void TBarcodeEditorForm::TypComboChange()
 {
-    preview_->setTypBarCode(TTypBarCode(TypCombo->currentData().toInt()));
+    type_ = TTypBarCode(TypCombo->currentData().toInt());
+    preview_->setTypBarCode(type_);
     BarCodeEd->setText(preview_->ean().BarCode());
     CharsLabel->setText(preview_->ean().GetSetOfCharsVisible());
     updatePreview();
@@ -316,8 +319,8 @@ void TBarcodeEditorForm::TypComboChange()
 
 void TBarcodeEditorForm::applyTo(TCustomEAN &e) const
 {
-    if (TypCombo->currentIndex() >= 0 && TypCombo->currentData().toInt() != int(e.TypBarCode()))
-        e.SetTypBarCode(TTypBarCode(TypCombo->currentData().toInt()));
+    if (type_ != e.TypBarCode())
+        e.SetTypBarCode(type_);
     e.SetBarCode(BarCodeEd->text());
     e.Ean13AddUp = AddUpCheck->isChecked();
     e.BackgroundColor = selectedColor(BackgroundColorCombo);
@@ -357,8 +360,6 @@ void TBarcodeEditorForm::updatePreview()
     if (loading_)
         return;
     TCustomEAN &p = preview_->ean();
-    if (TypCombo->currentIndex() < 0 && p.TypBarCode() != target_->ean().TypBarCode())
-        p.SetTypBarCode(target_->ean().TypBarCode());
     applyTo(p);
     p.DisableEditor = true;
     FontLabel->setText(describe(digitFont_));

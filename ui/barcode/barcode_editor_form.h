@@ -45,7 +45,7 @@ private:
     QWidget *captionPage(CaptionControls &c, const QString &prefix);
     QComboBox *colorCombo(const char *name);
     void TypComboChange();
-    void loadFromTarget();
+    void loadFrom(const TCustomEAN &e);
     void applyTo(TCustomEAN &e) const;
     void updatePreview();
     void rebuildMaskBoxes();
@@ -55,6 +55,8 @@ private:
     TEan *target_;
     TEan *preview_;
     bool loading_ = false;
+    // The type the window shows; may be one the list does not offer.
+    TTypBarCode type_ = bcEan13;
     QComboBox *TypCombo;
     QLineEdit *BarCodeEd;
     QLabel *CharsLabel;

@@ -160,16 +160,22 @@ bool TEan::SaveToIni(const TCustomEAN &settings)
 
 bool TEan::LoadFromIni()
 {
+    const bool ok = LoadFromIni(ean_);
+    fitWidth();
+    update();
+    return ok;
+}
+
+bool TEan::LoadFromIni(TCustomEAN &settings)
+{
     if (IniFileName.isEmpty()) {
         IniFileName = QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("INI (*.ini)"));
         if (IniFileName.isEmpty())
             return false;
     }
-    const IniResult r = LoadFromIniFile(ean_, IniFileName, IniSection);
+    const IniResult r = LoadFromIniFile(settings, IniFileName, IniSection);
     if (!r.ok)
         QMessageBox::critical(this, windowTitle(), r.error);
-    fitWidth();
-    update();
     return r.ok;
 }
 

@@ -45,6 +45,8 @@ public:
     // what it shows without applying it).
     bool SaveToIni(const TCustomEAN &settings);
     bool LoadFromIni();
+    // Reads the file into these settings instead of the control's own.
+    bool LoadFromIni(TCustomEAN &settings);
 
     // Replaces the editor on a double click.
     std::function<void()> OnDblClick;

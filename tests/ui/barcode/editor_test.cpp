@@ -69,6 +69,29 @@ TEST(BarcodeEditor, SavingToIniLeavesTheControlAsItWasUntilOk)
     EXPECT_TRUE(saved.Security);
 }
 
+TEST(BarcodeEditor, LoadingFromIniFillsTheWindowAndAppliesOnlyWithOk)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("b.ini"));
+    TCustomEAN stored;
+    stored.SetTypBarCode(bcCode39Standard);
+    stored.SetBarCode(QStringLiteral("XYZ"));
+    ASSERT_TRUE(SaveToIniFile(stored, ini).ok);
+
+    TEan widget;
+    widget.IniFileName = ini;
+    const QString before = widget.ean().BarCode();
+    TBarcodeEditorForm editor(&widget);
+    child<QPushButton>(editor, "LoadIniBtn")->click();
+    EXPECT_EQ(child<QLineEdit>(editor, "BarCodeEd")->text(), QStringLiteral("XYZ"));
+    EXPECT_EQ(child<QComboBox>(editor, "TypCombo")->currentData().toInt(), int(bcCode39Standard));
+    EXPECT_EQ(widget.ean().TypBarCode(), bcEan13);
+    EXPECT_EQ(widget.ean().BarCode(), before);
+    editor.ApplyBtnClick();
+    EXPECT_EQ(widget.ean().TypBarCode(), bcCode39Standard);
+    EXPECT_EQ(widget.ean().BarCode(), QStringLiteral("XYZ"));
+}
+
 TEST(BarcodeEditor, ControlWidensWhenTheTextGrows)
 {
     TEan widget;
