@@ -47,15 +47,18 @@ public:
         sin_ = std::sin(a);
     }
     bool none() const { return angle_ == 0; }
+    // Upright rectangles stay upright rectangles.
+    bool rightAngle() const { return angle_ % 90 == 0; }
     int angle() const { return angle_; }
-    Point map(int x, int y) const
+    // scale: the point is in 1/scale dots (the centre is in dots).
+    Point map(int x, int y, int scale = 1) const
     {
         if (none())
             return {x, y};
-        const double dx = x - centre_.x;
-        const double dy = y - centre_.y;
-        return {centre_.x + int(std::lround(cos_ * dx + sin_ * dy)),
-                centre_.y + int(std::lround(-sin_ * dx + cos_ * dy))};
+        const double dx = x - double(centre_.x) * scale;
+        const double dy = y - double(centre_.y) * scale;
+        return {centre_.x * scale + int(std::lround(cos_ * dx + sin_ * dy)),
+                centre_.y * scale + int(std::lround(-sin_ * dx + cos_ * dy))};
     }
 
 private:
@@ -112,17 +115,20 @@ public:
     // Bars: edges in fine units of the canvas when it has them (upright
     // symbols only), so that a bar of n modules is n modules wide even where
     // a module is less than a dot.
-    int subdivision() const { return rot_.none() ? std::max(1, c_.fillSubdivision()) : 1; }
+    int subdivision() const { return rot_.rightAngle() ? std::max(1, c_.fillSubdivision()) : 1; }
     void fillBar(const Rect &fine, const Brush &brush)
     {
-        if (subdivision() == 1) {
+        const int k = subdivision();
+        if (k == 1) {
             fill(fine, brush);
             return;
         }
         if (fine.width() <= 0 || fine.height() <= 0)
             return;
         c_.setBrush(brush);
-        c_.fillFine(fine);
+        const Point a = rot_.map(fine.left, fine.top, k);
+        const Point b = rot_.map(fine.right, fine.bottom, k);
+        c_.fillFine({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
     }
 
     void fill(const Rect &r, const Brush &brush)

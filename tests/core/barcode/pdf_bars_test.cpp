@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace morvane::barcode;
 using namespace morvane::printing;
 
@@ -88,6 +91,35 @@ TEST(PdfBars, EveryBarCoversExactlyItsModulesAtLabelModuleWidths)
             }
         }
     }
+}
+
+TEST(PdfBars, TurnedByRightAnglesTheBarsKeepTheirWidths)
+{
+    // Upright, then turned: the bars' widths along the symbol, sorted.
+    auto widths = [](int angle) {
+        TCustomEAN ean;
+        ean.SetTypBarCode(bcCode39Standard);
+        ean.SetBarCode(QStringLiteral("LAGER-12"));
+        ean.ShowLabels = false;
+        ean.Angle = angle;
+        const int L = ean.MinWidth() - 1;
+        const int W = mmToDots(L * 0.25, 72);
+        const bool across = angle % 180 != 0;
+        QTemporaryDir dir;
+        PdfCanvas pdf;
+        EXPECT_TRUE(pdf.beginDoc(dir.filePath(QStringLiteral("t.pdf"))));
+        ean.PrintToCanvas(pdf, across ? Rect{100, 100, 140, 100 + W} : Rect{100, 100, 100 + W, 140});
+        EXPECT_EQ(ean.LastPaintError(), erOK) << angle;
+        std::vector<double> out;
+        for (const Fill &f : blackFills(pdf.pageContent()))
+            out.push_back(std::round((across ? f.h : f.w) * 100) / 100);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<double> upright = widths(0);
+    ASSERT_FALSE(upright.empty());
+    for (int angle : {90, 180, 270})
+        EXPECT_EQ(widths(angle), upright) << angle;
 }
 
 }  // namespace
