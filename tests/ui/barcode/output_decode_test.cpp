@@ -7,6 +7,8 @@
 #include "core/printing/pdf_canvas.h"
 #include "ui/printing/qt_canvas.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -246,6 +248,10 @@ TEST(OutputDecode, LabelSizedSymbolsScanFromOurPdfAndFromTheQtPrintPath)
             const QString prefix = path + QStringLiteral("-r");
             rasterise(path, 300, prefix);
             pictures.push_back({pageFile(prefix, 1, 1), &s, kLabelW / modulesOf(ours), name});
+            // For a person to look at.
+            if (const QByteArray keep = qgetenv("MORVANE_SCREENSHOT_DIR"); !keep.isEmpty())
+                QFile::copy(pageFile(prefix, 1, 1), QString::fromLocal8Bit(keep) + u'/' + QFileInfo(path).baseName()
+                                                         + QStringLiteral(".png"));
         }
         ++n;
     }
