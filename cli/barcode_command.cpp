@@ -60,6 +60,11 @@ int runBarcode(CliContext &, const QStringList &args)
     }
     ean.SetBarCode(text);
     ean.ShowLabels = !args.contains(QStringLiteral("--no-labels"));
+    // Some types validate but have no drawing (nothing would reach paper).
+    if (ean.BuildBarPattern(ean.BarCode()).empty()) {
+        err << "cannot draw " << typeName << ": " << ean.LastPaintErrorText() << "\n";
+        return 1;
+    }
     out << ean.BarCode() << "\n";
 
     bool ok = true;
@@ -93,6 +98,11 @@ int runBarcode(CliContext &, const QStringList &args)
         ean.Security = true;
         const int width = ean.MinWidth() * 2;
         ean.PrintToCanvas(pdf, {72, 72, 72 + width, 72 + height});
+        if (ean.LastPaintError() != barcode::erOK) {
+            pdf.abort();
+            err << "cannot draw " << pdfPath << ": " << ean.LastPaintErrorText() << "\n";
+            return 1;
+        }
         if (const auto written = pdf.endDoc(); !written) {
             err << "cannot write " << pdfPath << ": " << written.error << "\n";
             return 1;

@@ -92,7 +92,9 @@ void encodeCodabar(TTypBarCode type, const QString &text, const EncodeOptions &o
         data = text.mid(1, text.size() - 2);
     }
     if (options.autoCheckDigit) {
-        const int check = codabarCheckValue(data, BarcodeChars(bcCodabar));
+        // Start and stop letters count at their places in the character
+        // set, as the check of a symbol that carries them is reckoned.
+        const int check = codabarCheckValue(text, BarcodeChars(bcCodabar));
         if (check >= 0)
             data += QChar(kCodabarChars[check]);
     }

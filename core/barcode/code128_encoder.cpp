@@ -1,5 +1,7 @@
 #include "core/barcode/encoder_support.h"
 
+#include <cstring>
+
 namespace morvane::barcode {
 
 namespace {
@@ -17,6 +19,27 @@ const char *const kCode128[106] = {
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
     "114131", "311141", "411131", "211412", "211214", "211232",
 };
+
+// Each pattern written out as its 11 modules, built once.
+struct ModuleTable {
+    char modules[106][11];
+    ModuleTable()
+    {
+        for (int v = 0; v < 106; ++v) {
+            int at = 0;
+            bool bar = true;
+            for (const char *w = kCode128[v]; *w; ++w, bar = !bar)
+                for (int k = 0; k < *w - '0'; ++k)
+                    modules[v][at++] = bar ? '1' : '0';
+        }
+    }
+};
+
+const ModuleTable &moduleTable()
+{
+    static const ModuleTable table;
+    return table;
+}
 
 enum : int { kShift = 98, kCodeC = 99, kCodeB = 100, kCodeA = 101, kFnc1 = 102, kStartA = 103, kStartB = 104,
              kStartC = 105 };
@@ -37,7 +60,7 @@ bool isDigit(QChar c)
 
 class ValueWriter {
 public:
-    explicit ValueWriter(const QString &text) : t_(text) {}
+    explicit ValueWriter(const QString &text) : t_(text) { v_.reserve(std::size_t(text.size()) + 4); }
 
     std::vector<int> run(bool fnc1)
     {
@@ -172,16 +195,27 @@ void encodeCode128(const QString &text, bool fnc1, const EncodeOptions &options,
     if (options.autoCheckDigit)
         values.push_back(code128CheckValue(values));
     std::string &m = p.modules;
+    m.resize(values.size() * 11 + 13);
+    const ModuleTable &table = moduleTable();
+    char *out = m.data();
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int v = values[i];
-        if (v < 0 || v > 105)
+        if (v < 0 || v > 105) {
+            m.clear();
             return;
-        appendWidths(m, kCode128[v], i == 0 ? '2' : '1');
-        if (i == 0)
-            p.markers.LeftHalfStart = int(m.size());
+        }
+        std::memcpy(out, table.modules[v], 11);
+        if (i == 0) {
+            // The start character's bars are drawn long.
+            for (int k = 0; k < 11; ++k)
+                if (out[k] == '1')
+                    out[k] = '2';
+        }
+        out += 11;
     }
-    p.markers.LeftHalfEnd = int(m.size());
-    m += "2200022202022";
+    p.markers.LeftHalfStart = 11;
+    p.markers.LeftHalfEnd = int(values.size() * 11);
+    std::memcpy(out, "2200022202022", 13);
 }
 
 }  // namespace detail

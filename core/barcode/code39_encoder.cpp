@@ -18,6 +18,34 @@ const char *const kCode39[43] = {
     "000101010",
 };
 
+// Each character as its 13 modules and the gap after it, and the index of
+// every ASCII character (-1 outside the set), built once.
+struct ModuleTable {
+    char modules[43][13];
+    int width[43];
+    signed char index[128];
+    ModuleTable()
+    {
+        std::memset(index, -1, sizeof index);
+        for (int i = 0; i < 43; ++i) {
+            index[int(kCode39Chars[i])] = static_cast<signed char>(i);
+            int at = 0;
+            bool bar = true;
+            for (const char *e = kCode39[i]; *e; ++e, bar = !bar)
+                for (int k = 0; k < (*e == '1' ? 2 : 1); ++k)
+                    modules[i][at++] = bar ? '1' : '0';
+            modules[i][at++] = '0';
+            width[i] = at;
+        }
+    }
+};
+
+const ModuleTable &moduleTable()
+{
+    static const ModuleTable table;
+    return table;
+}
+
 }  // namespace
 
 QString code39FullAscii(const QString &text)
@@ -66,17 +94,21 @@ namespace detail {
 void encodeCode39(const QString &text, BarPattern &p)
 {
     std::string &m = p.modules;
-    m = "2002022022020";
-    p.markers.LeftHalfStart = int(m.size());
+    const ModuleTable &table = moduleTable();
+    m.resize(13 + std::size_t(text.size()) * 13 + 12);
+    std::memcpy(m.data(), "2002022022020", 13);
+    std::size_t at = 13;
+    p.markers.LeftHalfStart = int(at);
     for (QChar c : text) {
-        const char *at = c.unicode() < 128 ? std::strchr(kCode39Chars, char(c.unicode())) : nullptr;
-        if (!at || c.unicode() == 0)
+        const int i = c.unicode() < 128 ? table.index[c.unicode()] : -1;
+        if (i < 0)
             continue;
-        appendWideNarrow(m, kCode39[at - kCode39Chars], '1');
-        m += '0';
+        std::memcpy(m.data() + at, table.modules[i], std::size_t(table.width[i]));
+        at += std::size_t(table.width[i]);
     }
-    p.markers.LeftHalfEnd = int(m.size());
-    m += "200202202202";
+    p.markers.LeftHalfEnd = int(at);
+    std::memcpy(m.data() + at, "200202202202", 12);
+    m.resize(at + 12);
 }
 
 }  // namespace detail

@@ -19,12 +19,34 @@ const char *const kCode93[47] = {
     "112131", "113121", "211131", "121221", "312111", "311121", "122211",
 };
 
+// Each value written out as its 9 modules, and the value of every ASCII
+// character (-1 outside the set), built once.
+struct Tables {
+    char modules[47][9];
+    signed char value[128];
+    Tables()
+    {
+        std::memset(value, -1, sizeof value);
+        for (int v = 0; v < 47; ++v) {
+            value[int(kCode93Chars[v])] = static_cast<signed char>(v);
+            int at = 0;
+            bool bar = true;
+            for (const char *w = kCode93[v]; *w; ++w, bar = !bar)
+                for (int k = 0; k < *w - '0'; ++k)
+                    modules[v][at++] = bar ? '1' : '0';
+        }
+    }
+};
+
+const Tables &tables()
+{
+    static const Tables t;
+    return t;
+}
+
 int valueOf(QChar c)
 {
-    if (c.unicode() == 0 || c.unicode() >= 128)
-        return -1;
-    const char *at = std::strchr(kCode93Chars, char(c.unicode()));
-    return at ? int(at - kCode93Chars) : -1;
+    return c.unicode() < 128 ? tables().value[c.unicode()] : -1;
 }
 
 // Full ASCII uses the pairs of Code 39 with the four shift characters in
@@ -57,6 +79,7 @@ void encodeCode93(const QString &text, bool fullAscii, const EncodeOptions &opti
     if (fullAscii) {
         values = fullAsciiValues(text);
     } else {
+        values.reserve(std::size_t(text.size()) + 2);
         for (QChar c : text)
             values.push_back(valueOf(c));
     }
@@ -67,12 +90,16 @@ void encodeCode93(const QString &text, bool fullAscii, const EncodeOptions &opti
         values.push_back(code93CheckValue(values, 20));
     values.push_back(code93CheckValue(values, 15));
     std::string &m = p.modules;
-    m = "202022220";
-    p.markers.LeftHalfStart = int(m.size());
-    for (int v : values)
-        appendWidths(m, kCode93[v], '1');
-    p.markers.LeftHalfEnd = int(m.size());
-    m += "2020222202";
+    m.resize(9 + values.size() * 9 + 10);
+    std::memcpy(m.data(), "202022220", 9);
+    char *out = m.data() + 9;
+    for (int v : values) {
+        std::memcpy(out, tables().modules[v], 9);
+        out += 9;
+    }
+    p.markers.LeftHalfStart = 9;
+    p.markers.LeftHalfEnd = int(9 + values.size() * 9);
+    std::memcpy(out, "2020222202", 10);
 }
 
 }  // namespace morvane::barcode::detail

@@ -72,6 +72,9 @@ std::string TCustomEAN::BuildBarPattern(const QString &text)
     TextCheck check;
     BarPattern p = barcode::BuildBarPattern(type_, text, {AutoCheckDigit, ShowLabels}, &check);
     setError(check);
+    // A valid text of a type that has no drawing still draws nothing.
+    if (p.modules.empty() && error_ == erOK)
+        error_ = erErrorInBarCode;
     markers_ = p.markers;
     return std::move(p.modules);
 }

@@ -47,15 +47,18 @@ public:
         sin_ = std::sin(a);
     }
     bool none() const { return angle_ == 0; }
+    // Upright rectangles stay upright rectangles.
+    bool rightAngle() const { return angle_ % 90 == 0; }
     int angle() const { return angle_; }
-    Point map(int x, int y) const
+    // scale: the point is in 1/scale dots (the centre is in dots).
+    Point map(int x, int y, int scale = 1) const
     {
         if (none())
             return {x, y};
-        const double dx = x - centre_.x;
-        const double dy = y - centre_.y;
-        return {centre_.x + int(std::lround(cos_ * dx + sin_ * dy)),
-                centre_.y + int(std::lround(-sin_ * dx + cos_ * dy))};
+        const double dx = x - double(centre_.x) * scale;
+        const double dy = y - double(centre_.y) * scale;
+        return {centre_.x * scale + int(std::lround(cos_ * dx + sin_ * dy)),
+                centre_.y * scale + int(std::lround(-sin_ * dx + cos_ * dy))};
     }
 
 private:
@@ -109,13 +112,35 @@ class SymbolPainter {
 public:
     SymbolPainter(Canvas &canvas, const Rotation &rotation) : c_(canvas), rot_(rotation) {}
 
+    // Bars: edges in fine units of the canvas when it has them (upright
+    // symbols only), so that a bar of n modules is n modules wide even where
+    // a module is less than a dot.
+    int subdivision() const { return rot_.rightAngle() ? std::max(1, c_.fillSubdivision()) : 1; }
+    void fillBar(const Rect &fine, const Brush &brush)
+    {
+        const int k = subdivision();
+        if (k == 1) {
+            fill(fine, brush);
+            return;
+        }
+        if (fine.width() <= 0 || fine.height() <= 0)
+            return;
+        c_.setBrush(brush);
+        const Point a = rot_.map(fine.left, fine.top, k);
+        const Point b = rot_.map(fine.right, fine.bottom, k);
+        c_.fillFine({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    }
+
     void fill(const Rect &r, const Brush &brush)
     {
         if (r.width() <= 0 || r.height() <= 0)
             return;
         c_.setBrush(brush);
         if (rot_.none()) {
-            c_.fillRect(r);
+            // Exactly the rectangle's dots: a PDF fillRect leaves out the
+            // last column and row, which would thin every bar by one dot.
+            const int k = std::max(1, c_.fillSubdivision());
+            c_.fillFine({r.left * k, r.top * k, r.right * k, r.bottom * k});
             return;
         }
         Pen clear = c_.pen();
@@ -174,6 +199,20 @@ double fittedSize(SymbolPainter &p, printing::Font font, const QString &sample, 
     return std::clamp(size, 1.0, 1000.0);
 }
 
+// The largest size not above the font's whose text is at most `most` dots
+// high (1 at the least).
+double heightBoundSize(SymbolPainter &p, printing::Font font, const QString &text, int most)
+{
+    p.setFont(font);
+    int h = p.height(text);
+    while (h > most && font.pointSize > 1) {
+        font.pointSize = std::max(1.0, std::min(font.pointSize - 1, std::trunc(font.pointSize * most / h)));
+        p.setFont(font);
+        h = p.height(text);
+    }
+    return font.pointSize;
+}
+
 QString mid(const QString &s, int from1, int to1)
 {
     if (from1 < 1 || to1 < from1)
@@ -215,7 +254,9 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
     const Rect inner = innerRect(r, angle);
     const Rotation rotation(angle, {inner.left + inner.width() / 2, inner.top + inner.height() / 2});
     SymbolPainter painter(canvas, rotation);
-    const int W = inner.width();
+    // The pattern is scaled in fine units; text is placed in whole dots.
+    const int k = painter.subdivision();
+    const int W = inner.width() * k;
 
     // Pattern and scaling to the inner width.
     std::string pattern = BuildBarPattern(barCode_);
@@ -234,17 +275,17 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
     std::string scaled;
     if (!pattern.empty()) {
         if (Security) {
-            const int k = W / L;
-            if (k == 0) {
+            const int times = W / L;
+            if (times == 0) {
                 error_ = erOutOfSecurityBox;
                 return;
             }
-            scaled.reserve(std::size_t(k) * L);
+            scaled.reserve(std::size_t(times) * L);
             for (char c : pattern)
-                scaled.append(std::size_t(k), c);
+                scaled.append(std::size_t(times), c);
             for (int *v : {&m.LeftHalfStart, &m.LeftHalfEnd, &m.RightHalfStart, &m.RightHalfEnd, &m.AddOnStart,
                            &m.TrailerStart})
-                *v *= k;
+                *v *= times;
         } else {
             // Error diffusion: every module becomes floor or ceil of W / L.
             std::vector<int> begins(std::size_t(L) + 1, 0);
@@ -318,6 +359,7 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
     canvas.setTextOpaque(!Transparent);
     const Brush textBrush{BackgroundColor, BrushStyle::Solid};
     const int B = int(scaled.size());
+    const int Bd = B / k;
     int top = inner.top;
     int bottom = inner.bottom;
     const int left = inner.left;
@@ -325,9 +367,9 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
     auto captionX = [&](const TBarcodeCaption &cap, int textWidth) {
         switch (cap.Alignment) {
         case TCaptionAlignment::Right:
-            return left + B - textWidth;
+            return left + Bd - textWidth;
         case TCaptionAlignment::Center:
-            return left + (B - textWidth) / 2;
+            return left + (Bd - textWidth) / 2;
         default:
             return left;
         }
@@ -336,8 +378,12 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
         if (!cap.Visible || cap.Text.isEmpty())
             return;
         printing::Font font = cap.Font;
-        if (cap.AutoSize)
-            font.pointSize = fittedSize(painter, font, cap.Text, B);
+        if (cap.AutoSize) {
+            // Fitted to the width, but a short text must not take the
+            // symbol's height: a quarter of the rectangle at most.
+            font.pointSize = fittedSize(painter, font, cap.Text, Bd);
+            font.pointSize = heightBoundSize(painter, font, cap.Text, inner.height() / 4);
+        }
         painter.setFont(font);
         const int fh = painter.height(cap.Text);
         const int x = captionX(cap, painter.width(cap.Text));
@@ -386,8 +432,12 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
             sample = printed;
             break;
         }
-        digitFont.pointSize = fittedSize(painter, digitFont, sample, m.LeftHalfEnd - m.LeftHalfStart);
+        digitFont.pointSize = fittedSize(painter, digitFont, sample, (m.LeftHalfEnd - m.LeftHalfStart) / k);
     }
+    // A short text would get digits taller than the bars; the bars keep at
+    // least half of the height.
+    if (FontAutoSize && ShowLabels)
+        digitFont.pointSize = heightBoundSize(painter, digitFont, printed, (bottom - top) / 2);
     painter.setFont(digitFont);
     const int h = painter.height(printed);
     const int band = ShowLabels ? h : 0;
@@ -430,9 +480,15 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
         } else if (ShowLabels || last == '3') {
             y2 = bottom - h;
         }
+        if (!postal && ShowLabels && Ean13AddUp && m.AddOnStart > 0 && start >= m.AddOnStart) {
+            // The add-on's digits stand above its bars (never on them, which
+            // a transparent symbol would show); the bars take the room below.
+            y1 = top + h;
+            y2 = bottom;
+        }
         if (firstRun == 0)
             firstRun = end - start;
-        painter.fill({left + start, y1, left + end, y2}, barBrush);
+        painter.fillBar({left * k + start, y1 * k, left * k + end, y2 * k}, barBrush);
     };
     int runStart = -1;
     char runLast = 0;
@@ -455,8 +511,8 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
 
     if (type_ == bcITF && firstRun > 0) {
         const int t = 2 * firstRun;
-        painter.fill({left, top, left + B, top + t}, barBrush);
-        painter.fill({left, barsEnd - t, left + B, barsEnd}, barBrush);
+        painter.fillBar({left * k, top * k, left * k + B, top * k + t}, barBrush);
+        painter.fillBar({left * k, barsEnd * k - t, left * k + B, barsEnd * k}, barBrush);
     }
 
     // Human-readable digits.
@@ -470,11 +526,11 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
         canvas.setBrush(textBrush);
         painter.setFont(digitFont);
         auto centred = [&](const QString &s, int start, int end, int atY) {
-            painter.text(left + start + (end - start - painter.width(s)) / 2, atY, s);
+            painter.text(left + (start + (end - start - painter.width(s) * k) / 2) / k, atY, s);
         };
         auto addOn = [&](int from1, int to1) {
             if (m.AddOnStart > 0)
-                painter.text(left + m.AddOnStart, addOnY, mid(text, from1, to1));
+                painter.text(left + m.AddOnStart / k, addOnY, mid(text, from1, to1));
         };
         switch (type_) {
         case bcEan8:
@@ -498,7 +554,7 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
             centred(mid(text, 2, 6), m.LeftHalfStart, m.LeftHalfEnd, y);
             centred(mid(text, 7, 11), m.RightHalfStart, m.RightHalfEnd, y);
             addOn(14, 18);
-            painter.text(left + m.TrailerStart, y, mid(text, 12, 12));
+            painter.text(left + m.TrailerStart / k, y, mid(text, 12, 12));
             break;
         case bcUPCE0:
         case bcUPCE1: {
@@ -509,7 +565,7 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
             painter.setFont(small);
             const int ys = bottom - painter.height(QStringLiteral("1"));
             painter.text(left, ys, mid(text, 1, 1));
-            painter.text(left + m.TrailerStart, ys, mid(text, 8, 8));
+            painter.text(left + m.TrailerStart / k, ys, mid(text, 8, 8));
             break;
         }
         case bcUPCShipping: {
@@ -525,7 +581,7 @@ void TCustomEAN::PrintToCanvas(Canvas &canvas, const Rect &target)
                     m.LeftHalfEnd, y);
             break;
         default:
-            centred(text, m.LeftHalfStart, m.LeftHalfEnd > 0 ? m.LeftHalfEnd : inner.width(), y);
+            centred(text, m.LeftHalfStart, m.LeftHalfEnd > 0 ? m.LeftHalfEnd : W, y);
             break;
         }
     }

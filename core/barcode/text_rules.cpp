@@ -372,4 +372,22 @@ QString lastPaintErrorText(TLastPaintError error, int index, QChar ch, int mustB
     return {};
 }
 
+QString maskWithPosition(const QString &mask, int position, bool printed)
+{
+    if (position < 0)
+        return mask;
+    QString out = mask;
+    if (out.size() <= position)
+        out.append(QString(position + 1 - out.size(), u'_'));
+    out[position] = printed ? u'_' : u' ';
+    while (out.endsWith(u'_'))
+        out.chop(1);
+    return out;
+}
+
+bool maskPrintsPosition(const QString &mask, int position)
+{
+    return position < 0 || position >= mask.size() || mask[position] == u'_';
+}
+
 }  // namespace morvane::barcode

@@ -39,6 +39,13 @@ QString countUp(const QString &text, const QString &chars, int from, int to);
 // Every character followed by a blank; control characters as "^" + letter.
 QString visibleChars(const QString &chars);
 
+// The label mask with one position (0-based) printed as the text's own
+// character ("_") or hidden (a blank); "_" fills up to it, and trailing
+// "_" are dropped, since positions beyond the mask print unchanged.
+QString maskWithPosition(const QString &mask, int position, bool printed);
+// Whether the mask prints the text's own character at position (0-based).
+bool maskPrintsPosition(const QString &mask, int position);
+
 QString lastPaintErrorText(TLastPaintError error, int index = 0, QChar ch = {}, int mustBe = 0);
 
 }  // namespace morvane::barcode

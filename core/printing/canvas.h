@@ -105,6 +105,12 @@ public:
     virtual void rectangle(const Rect &rect) = 0;
     // Brush only, no outline.
     virtual void fillRect(const Rect &rect) = 0;
+    // Vector pages can place a fill finer than one dot: fillFine() takes its
+    // edges in 1/fillSubdivision() of a dot and covers exactly
+    // [left, right) x [top, bottom), not a dot more or less, so that bars
+    // drawn side by side keep their widths. Dot devices keep 1.
+    virtual int fillSubdivision() const { return 1; }
+    virtual void fillFine(const Rect &fine) { fillRect(fine); }
     // Outline with the pen, inside with the brush; Clear pen = no outline.
     virtual void polygon(std::span<const Point> points) = 0;
     // Ellipse inscribed in the rectangle, outline and fill as rectangle().

@@ -440,6 +440,17 @@ void PdfCanvas::fillRect(const Rect &r)
     line("f");
 }
 
+void PdfCanvas::fillFine(const Rect &r)
+{
+    if (!open_ || r.width() <= 0 || r.height() <= 0 || !applyFill())
+        return;
+    // Device dot (x, y) is the unit square above (x, PageHeight - y - 1).
+    constexpr double k = kFillSubdivision;
+    line(num(r.left / k) + ' ' + num(pageHeight_ - r.bottom / k) + ' ' + num(r.width() / k) + ' '
+         + num(r.height() / k) + " re");
+    line("f");
+}
+
 void PdfCanvas::rectangle(const Rect &r)
 {
     if (pen_.style == PenStyle::Clear) {

@@ -77,6 +77,10 @@ public:
     void lineTo(int x, int y) override;
     void rectangle(const Rect &rect) override;
     void fillRect(const Rect &rect) override;
+    int fillSubdivision() const override { return kFillSubdivision; }
+    void fillFine(const Rect &fine) override;
+    // Hundredths of a point: finer than any printer's dot.
+    static constexpr int kFillSubdivision = 100;
     void polygon(std::span<const Point> points) override;
     void ellipse(const Rect &rect) override;
     void textOut(int x, int y, const QString &text) override;

@@ -6,7 +6,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <new>
+#include <vector>
 
 namespace morvane::printing {
 
@@ -101,6 +104,83 @@ bool Picture::allocate(Image &image, int width, int height)
     }
     image.width = width;
     image.height = height;
+    return true;
+}
+
+namespace {
+
+// For each target index along one axis: the source pixels it covers and how
+// much of each. Lengths are counted in 1/to of a source pixel, so every
+// weight is a whole number and the weights of one index sum to `from`:
+// averages come out exact, with no rounding drift.
+struct Span {
+    int first = 0;
+    std::vector<std::int64_t> weights;
+};
+
+std::vector<Span> coverage(int from, int to)
+{
+    std::vector<Span> spans(static_cast<std::size_t>(to));
+    for (int i = 0; i < to; ++i) {
+        const std::int64_t a = std::int64_t(i) * from;
+        const std::int64_t b = a + from;
+        Span &s = spans[std::size_t(i)];
+        s.first = int(a / to);
+        for (std::int64_t j = s.first; j < from && j * to < b; ++j)
+            s.weights.push_back(std::min(b, (j + 1) * to) - std::max(a, j * to));
+    }
+    return spans;
+}
+
+}  // namespace
+
+Image DIBHalftoneDIBXY(const Image &source, int width, int height)
+{
+    Image out;
+    if (source.isNull() || width <= 0 || height <= 0 || !Picture::checkSize(width, height, {}).isEmpty())
+        return out;
+    const std::vector<Span> xs = coverage(source.width, width);
+    const std::vector<Span> ys = coverage(source.height, height);
+    // Rows first (source height x target width, sums of source.width parts
+    // per pixel), then columns.
+    std::vector<std::int64_t> rows(std::size_t(width) * std::size_t(source.height) * 3);
+    for (int y = 0; y < source.height; ++y) {
+        const std::uint8_t *src = source.rgb.data() + std::size_t(y) * std::size_t(source.width) * 3;
+        std::int64_t *dst = rows.data() + std::size_t(y) * std::size_t(width) * 3;
+        for (int x = 0; x < width; ++x) {
+            const Span &s = xs[std::size_t(x)];
+            for (std::size_t k = 0; k < s.weights.size(); ++k) {
+                const std::uint8_t *p = src + (std::size_t(s.first) + k) * 3;
+                for (int c = 0; c < 3; ++c)
+                    dst[3 * x + c] += s.weights[k] * p[c];
+            }
+        }
+    }
+    out.width = width;
+    out.height = height;
+    out.rgb.assign(std::size_t(width) * std::size_t(height) * 3, 255);
+    const std::int64_t total = std::int64_t(source.width) * source.height;
+    for (int y = 0; y < height; ++y) {
+        const Span &s = ys[std::size_t(y)];
+        std::uint8_t *dst = out.rgb.data() + std::size_t(y) * std::size_t(width) * 3;
+        for (std::size_t x = 0; x < std::size_t(width) * 3; ++x) {
+            std::int64_t sum = 0;
+            for (std::size_t k = 0; k < s.weights.size(); ++k)
+                sum += s.weights[k] * rows[(std::size_t(s.first) + k) * std::size_t(width) * 3 + x];
+            dst[x] = std::uint8_t(std::clamp<std::int64_t>((2 * sum + total) / (2 * total), 0, 255));
+        }
+    }
+    return out;
+}
+
+bool DIBHalftoneDIB(const Image &source, Image &target)
+{
+    if (source.isNull() || target.width <= 0 || target.height <= 0)
+        return false;
+    Image scaled = DIBHalftoneDIBXY(source, target.width, target.height);
+    if (scaled.isNull())
+        return false;
+    target = std::move(scaled);
     return true;
 }
 

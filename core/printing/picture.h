@@ -45,4 +45,14 @@ public:
     static bool allocate(Image &image, int width, int height);
 };
 
+// DIBHalftoneDIBXY: the picture at width x height for printing reduced.
+// Every target pixel is the average of the source area it covers, in
+// proportion to how much of each source pixel falls in it, so fine lines
+// and text turn grey instead of vanishing as they do when pixels are
+// picked. Enlarging works the same way. Null for an empty picture or size.
+Image DIBHalftoneDIBXY(const Image &source, int width, int height);
+// DIBHalftoneDIB: into a target picture made at its size beforehand; false
+// when either is empty.
+bool DIBHalftoneDIB(const Image &source, Image &target);
+
 }  // namespace morvane::printing

@@ -23,6 +23,26 @@ qpdf --check "$work/code128.pdf" >/dev/null
 pdftoppm -r 300 -png "$work/code128.pdf" "$work/page"
 zbarimg --nodbus -q "$work/page-1.png" | grep -qx "CODE-128:LAGER 1"
 
+# Every bar keeps its width in the PDF: two-width and EAN symbols read too.
+while IFS='|' read -r type text expected; do
+  "$cli" barcode --type "$type" --text "$text" --pdf "$work/sym.pdf" >/dev/null
+  pdftoppm -r 300 -png "$work/sym.pdf" "$work/sym"
+  got=$(zbarimg --nodbus -q "$work/sym-1.png" || true)
+  [ "$got" = "$expected" ] || { echo "$type $text: read '$got', expected '$expected'"; exit 1; }
+done <<'EOF_CASES'
+EAN 13|453162289038|EAN-13:4531622890381
+Code 39 Standard|LAGER-12|CODE-39:LAGER-12
+2/5 Interleaved (ITF)|123456|I2/5:123456
+EOF_CASES
+
+# Types without a drawing are refused, not written as an empty picture.
+for type in SwissPostal SCC-14 PostBar; do
+  if "$cli" barcode --type "$type" --text 123456789 --png "$work/none.png" >/dev/null 2>"$work/err"; then
+    echo "$type must fail"; exit 1
+  fi
+  grep -q "Unspecified error" "$work/err" && [ ! -e "$work/none.png" ]
+done
+
 "$cli" pdf sample "$work/sample.pdf"
 qpdf --check "$work/sample.pdf" >/dev/null
 

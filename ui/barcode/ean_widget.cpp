@@ -1,6 +1,8 @@
 #include "ui/barcode/ean_widget.h"
 
 #include "core/barcode/barcode_ini.h"
+#include "core/printing/pdf_canvas.h"
+#include "core/printing/picture_writer.h"
 #include "ui/barcode/barcode_editor_form.h"
 #include "ui/printing/qt_canvas.h"
 
@@ -17,6 +19,7 @@ namespace morvane::barcode {
 TEan::TEan(QWidget *parent) : QWidget(parent)
 {
     ean_.OnChangeBarCode = [this] {
+        fitWidth();
         update();
         emit barcodeChanged();
     };
@@ -94,15 +97,53 @@ void TEan::CopyToClipboard()
 
 bool TEan::SaveToFile(const QString &fileName)
 {
-    const QString ext = QFileInfo(fileName).suffix().toUpper();
-    if (ext != QStringLiteral("BMP") && ext != QStringLiteral("PNG")) {
-        QMessageBox::information(this, windowTitle(), QStringLiteral("Sorry, not supported."));
-        return false;
+    QString error;
+    if (QFileInfo(fileName).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+        printing::PdfCanvas pdf;
+        pdf.setPageSize({width(), height()});
+        if (!pdf.beginDoc(fileName)) {
+            error = QStringLiteral("Cannot create ") + fileName;
+        } else {
+            ean_.PrintToCanvas(pdf, {0, 0, width(), height()});
+            if (const auto written = pdf.endDoc(); !written)
+                error = written.error;
+        }
+    } else {
+        const QImage image = toImage().convertToFormat(QImage::Format_RGB888);
+        printing::Image picture;
+        picture.width = image.width();
+        picture.height = image.height();
+        picture.rgb.reserve(std::size_t(image.width()) * std::size_t(image.height()) * 3);
+        for (int y = 0; y < image.height(); ++y)
+            picture.rgb.insert(picture.rgb.end(), image.constScanLine(y), image.constScanLine(y) + image.width() * 3);
+        error = printing::PictureWriter::save(picture, fileName);
     }
-    return toImage().save(fileName, ext.toLatin1().constData());
+    if (!error.isEmpty())
+        QMessageBox::information(this, windowTitle(), error);
+    return error.isEmpty();
+}
+
+bool TEan::SaveAsBitmap()
+{
+    return SaveAsFile(QStringLiteral("Bitmap file (*.bmp)"), QStringLiteral("bmp"));
+}
+
+bool TEan::SaveAsFile(const QString &filter, const QString &defaultSuffix)
+{
+    QFileDialog dialog(this, {}, {}, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    return SaveToFile(dialog.selectedFiles().constFirst());
 }
 
 bool TEan::SaveToIni()
+{
+    return SaveToIni(ean_);
+}
+
+bool TEan::SaveToIni(const TCustomEAN &settings)
 {
     if (IniFileName.isEmpty()) {
         IniFileName = QFileDialog::getSaveFileName(this, {}, {}, QStringLiteral("INI (*.ini)"));
@@ -111,7 +152,7 @@ bool TEan::SaveToIni()
         if (QFileInfo(IniFileName).suffix().isEmpty())
             IniFileName += QStringLiteral(".ini");
     }
-    const IniResult r = SaveToIniFile(ean_, IniFileName, IniSection);
+    const IniResult r = SaveToIniFile(settings, IniFileName, IniSection);
     if (!r.ok)
         QMessageBox::critical(this, windowTitle(), r.error);
     return r.ok;
@@ -119,16 +160,22 @@ bool TEan::SaveToIni()
 
 bool TEan::LoadFromIni()
 {
+    const bool ok = LoadFromIni(ean_);
+    fitWidth();
+    update();
+    return ok;
+}
+
+bool TEan::LoadFromIni(TCustomEAN &settings)
+{
     if (IniFileName.isEmpty()) {
         IniFileName = QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("INI (*.ini)"));
         if (IniFileName.isEmpty())
             return false;
     }
-    const IniResult r = LoadFromIniFile(ean_, IniFileName, IniSection);
+    const IniResult r = LoadFromIniFile(settings, IniFileName, IniSection);
     if (!r.ok)
         QMessageBox::critical(this, windowTitle(), r.error);
-    fitWidth();
-    update();
     return r.ok;
 }
 

@@ -28,14 +28,25 @@ public:
     // The control drawn at its size, for the clipboard and picture files.
     QImage toImage();
     void CopyToClipboard();
-    // ".bmp" or ".png"; false (with a message) for anything else.
+    // By the extension: ".bmp", ".png", ".jpg"/".jpeg" pictures, or ".pdf",
+    // a page of the control's size in points that keeps the bars as
+    // vectors (where metafiles were used elsewhere). Anything else (".wmf",
+    // ".emf", ".gif") is refused with a message; false on any failure.
     bool SaveToFile(const QString &fileName);
+    // Ask for a file name, then SaveToFile.
+    bool SaveAsBitmap();
+    bool SaveAsFile(const QString &filter, const QString &defaultSuffix);
 
     QString IniFileName;
     QString IniSection = QStringLiteral("Barcode");
     // Ask for a file when IniFileName is empty.
     bool SaveToIni();
+    // Writes these settings instead of the control's own (the editor saves
+    // what it shows without applying it).
+    bool SaveToIni(const TCustomEAN &settings);
     bool LoadFromIni();
+    // Reads the file into these settings instead of the control's own.
+    bool LoadFromIni(TCustomEAN &settings);
 
     // Replaces the editor on a double click.
     std::function<void()> OnDblClick;
@@ -44,12 +55,15 @@ signals:
     void barcodeChanged();
     void typeChanged();
 
+public:
+    // With AutoSize, at least MinWidth wide.
+    void fitWidth();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void fitWidth();
 
     TCustomEAN ean_;
 };

@@ -79,6 +79,18 @@ TEST(BarPattern, StartStopLettersOfTheTextAreNotDoubled)
     EXPECT_NE(pattern(bcCodabar, "B0123D", {false, true}), pattern(bcCodabar, "0123", {false, true}));
 }
 
+TEST(BarPattern, CodabarCheckCountsTheStartAndStopLetters)
+{
+    // B (25) and C (26) add 51 to 1 + 2 + 3: 57 mod 16 = 9. Without them
+    // the check would be 6. Lower-case a counts 16 each: 38 mod 16 = 6.
+    const struct {
+        const char *text;
+        const char *withCheck;
+    } cases[] = {{"B123C", "B1239C"}, {"a123a", "a1236a"}, {"123", "1236"}, {"A0123+-$/:68A", "A0123+-$/:681A"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(pattern(bcCodabar, c.text), pattern(bcCodabar, c.withCheck, {false, true})) << c.text;
+}
+
 TEST(BarPattern, Code39ExtendedCarriesOnlyTheFullAsciiPairs)
 {
     EXPECT_EQ(pattern(bcCode39Full, "a!"), pattern(bcCode39Standard, "+A/A"));

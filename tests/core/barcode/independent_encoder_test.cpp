@@ -186,6 +186,10 @@ TEST(IndependentEncoder, PostalBarStatesMatch)
         {bcRoyalMail, "LU178XE", "royalmail", "LU178XE", "includecheck"},
         {bcDutch4StatePostal, "3224BC10", "kix", "3224BC10", ""},
         {bcDutch4StatePostal, "2500GG30250", "kix", "2500GG30250", ""},
+        // The plain 4-state code is the Dutch one's bars; Singapore's is the
+        // Royal Mail code with its frame and check.
+        {bc4State, "3224BC10", "kix", "3224BC10", ""},
+        {bcSingapore4StatePostalCode, "123456", "royalmail", "123456", "includecheck"},
     };
     const QJsonArray results = runBwip(cases);
     ASSERT_EQ(results.size(), qsizetype(cases.size()));
@@ -196,6 +200,68 @@ TEST(IndependentEncoder, PostalBarStatesMatch)
         const BarPattern p = BuildBarPattern(c.type, QString::fromLatin1(c.text), {});
         ASSERT_FALSE(p.empty()) << c.encoder << " " << c.text;
         EXPECT_EQ(ourStates(p.modules), theirStates(r)) << c.encoder << " " << c.text << "\n" << p.modules;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// zint --dump: one row of hex digits, four modules each, blanks between.
+std::string zintModules(int symbology, const char *text)
+{
+    const QString zint = QStandardPaths::findExecutable(QStringLiteral("zint"));
+    if (zint.isEmpty()) {
+        ADD_FAILURE() << "zint is missing; install it with: apt-get install -y zint";
+        return {};
+    }
+    QProcess p;
+    p.start(zint, {QStringLiteral("-b"), QString::number(symbology), QStringLiteral("--dump"), QStringLiteral("-d"),
+                   QString::fromLatin1(text)});
+    p.waitForFinished(30000);
+    std::string out;
+    for (char c : p.readAllStandardOutput().trimmed().toStdString()) {
+        const int v = QByteArray(1, c).toInt(nullptr, 16);
+        if (c != ' ')
+            for (int bit = 3; bit >= 0; --bit)
+                out += (v >> bit) & 1 ? '1' : '0';
+    }
+    return out;
+}
+
+// Gaps between single-module bars as narrow (n) or wide (w); the two
+// encoders space FIM bars differently.
+std::string gapClasses(const std::string &modules)
+{
+    std::vector<int> gaps;
+    int run = 0;
+    bool seenBar = false;
+    for (char c : modules) {
+        if (c == '1') {
+            if (seenBar)
+                gaps.push_back(run);
+            seenBar = true;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    std::string out;
+    for (int g : gaps)
+        out += g == 1 ? 'n' : 'w';
+    return out;
+}
+
+TEST(IndependentEncoder, FacingIdentificationMarksMatchZint)
+{
+    const struct {
+        TTypBarCode type;
+        const char *letter;
+    } marks[] = {{bcFimA, "A"}, {bcFimB, "B"}, {bcFimC, "C"}, {bcFimD, "D"}};
+    for (const auto &m : marks) {
+        const BarPattern p = BuildBarPattern(m.type, QString::fromLatin1(m.letter), {});
+        ASSERT_FALSE(p.empty()) << m.letter;
+        EXPECT_EQ(gapClasses(p.modules), gapClasses(zintModules(49, m.letter))) << m.letter << " " << p.modules;
     }
 }
 

@@ -128,6 +128,68 @@ TEST(Render, BarHeightsAndDigitPlaces)
     EXPECT_TRUE(plain.opsOf(Kind::TextOut).empty());
 }
 
+TEST(Render, AutoSizedDigitsLeaveTheBarsAtLeastHalfTheHeight)
+{
+    // Control characters are not printed: one letter under a wide symbol
+    // would get a font far taller than the symbol.
+    const struct {
+        TTypBarCode type;
+        const char *text;
+        int width, height;
+    } cases[] = {{bcCode128, "\x01\x02" "A", 300, 100}, {bcCode39Standard, "A", 400, 60},
+                 {bcCode128, "LAGER", 500, 41}};
+    for (const auto &k : cases) {
+        TCustomEAN ean;
+        ean.SetTypBarCode(k.type);
+        ean.SetBarCode(QString::fromLatin1(k.text));
+        RecordingCanvas c = screen();
+        ean.PrintToCanvas(c, {0, 0, k.width, k.height});
+        ASSERT_EQ(ean.LastPaintError(), erOK) << k.text;
+        const auto texts = c.opsOf(Kind::TextOut);
+        ASSERT_EQ(texts.size(), 1u) << k.text;
+        EXPECT_GE(texts.front().points[0].y, k.height / 2) << k.text;
+        for (const Rect &r : bars(c))
+            EXPECT_GE(r.height(), k.height / 2) << k.text;
+    }
+    // A font that fits is left as the width makes it: 90 modules in 90
+    // dots, the text spans modules 11..77, "LAGER" is 40 dots at 16 pt:
+    // trunc(16 x 0.9 x 66 / 40) = 23.
+    TCustomEAN roomy;
+    roomy.SetTypBarCode(bcCode128);
+    roomy.SetBarCode(QStringLiteral("LAGER"));
+    RecordingCanvas c = screen();
+    roomy.PrintToCanvas(c, {0, 0, 90, 400});
+    ASSERT_FALSE(c.opsOf(Kind::TextOut).empty());
+    EXPECT_EQ(c.opsOf(Kind::TextOut).front().font.pointSize, 23);
+}
+
+TEST(Render, AddOnDigitsStandAboveTheirBarsNotOnThem)
+{
+    for (bool up : {true, false}) {
+        TCustomEAN ean = ean13("4006381333931 12");
+        ean.Ean13AddUp = up;
+        RecordingCanvas c = screen();
+        ean.PrintToCanvas(c, {0, 0, 300, 100});
+        ASSERT_EQ(ean.LastPaintError(), erOK);
+        const int addOn = ean.Markers().AddOnStart;
+        ASSERT_GT(addOn, 0);
+        const auto texts = c.opsOf(Kind::TextOut);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().text, QStringLiteral("12"));
+        EXPECT_EQ(texts.back().points[0].y, up ? 0 : 88) << up;
+        int addOnBars = 0;
+        for (const Rect &r : bars(c)) {
+            if (r.left < addOn)
+                continue;
+            ++addOnBars;
+            // 12 dots of digits above, or below as under the main symbol.
+            EXPECT_EQ(r.top, up ? 12 : 0) << up;
+            EXPECT_EQ(r.bottom, up ? 100 : 88) << up;
+        }
+        EXPECT_GT(addOnBars, 0);
+    }
+}
+
 TEST(Render, LabelMaskReplacesPrintedCharacters)
 {
     TCustomEAN ean = ean13();
@@ -294,11 +356,19 @@ TEST(Render, CaptionsTakeTheirRowsAndAlignToTheSymbol)
         EXPECT_EQ(r.top, 15);  // round(1.2 x 12) + 1
         EXPECT_EQ(r.bottom, 85);
     }
-    // Auto size scales the caption to 90 % of the symbol width.
+    // Auto size scales the caption to 90 % of the symbol width...
     ean.Caption.AutoSize = true;
     RecordingCanvas scaled = screen();
-    ean.PrintToCanvas(scaled, {10, 0, 105, 100});
+    ean.PrintToCanvas(scaled, {10, 0, 105, 400});
     EXPECT_EQ(scaled.opsOf(Kind::TextOut)[0].font.pointSize, 42);  // trunc(10 x 0.9 x 95 / 20)
+    // ...but takes no more than a quarter of the height, or a short caption
+    // would push the bars out of a flat rectangle.
+    RecordingCanvas flat = screen();
+    ean.PrintToCanvas(flat, {10, 0, 105, 100});
+    const auto capped = flat.opsOf(Kind::TextOut)[0];
+    EXPECT_EQ(capped.font.pointSize, 21);  // 1.15 x 21 rounded up = 25 dots
+    for (const Rect &r : bars(flat))
+        EXPECT_EQ(r.top, 31);  // round(1.2 x 25) + 1
 }
 
 TEST(Render, HorizontalLinesQuietZoneAndPaintEvent)

@@ -2,6 +2,7 @@
 
 #include "core/barcode/custom_ean.h"
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,14 @@ QString savePng(const QImage &image, const QString &name);
 // command when a decoder is missing.
 QStringList zbarimg(const QString &png, const QStringList &extraOptions = {});
 QString zxingReader(const QString &png);
+// Many pictures at once, one process per decoder, both decoders at the same
+// time: what each read, by picture path. zbar gives "TYPE:data" lines,
+// ZXing the contents (an add-on after a blank).
+struct BatchReadings {
+    QHash<QString, QStringList> zbar;
+    QHash<QString, QStringList> zxing;
+};
+BatchReadings decodeAll(const QStringList &pngs);
 // Runs a program and returns its standard output; fails the test when it
 // cannot start.
 QString runTool(const QString &program, const QStringList &args, const QString &installHint,
