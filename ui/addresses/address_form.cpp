@@ -474,7 +474,7 @@ void AddressForm::restructured(RestructureResult)
 void AddressForm::exportCsv(const QString &path)
 {
     postEdits();
-    addresses::AddressCsv::exportFile(book_.workspace(), book_.table(), path, csvOptions);
+    addresses::exportAddressCsv(book_.workspace(), book_.table(), path, csvOptions);
     if (current_)
         book_.table().go(*current_);
 }
@@ -482,7 +482,7 @@ void AddressForm::exportCsv(const QString &path)
 void AddressForm::importCsv(const QString &path)
 {
     postEdits();
-    addresses::AddressCsv::importFile(book_.workspace(), book_.table(), path, csvOptions);
+    addresses::importAddressCsv(book_.workspace(), book_.table(), path, csvOptions);
     AktuallisiereDBEdit();
 }
 
