@@ -60,7 +60,7 @@ void RecordTextDialog::print(QWidget *parent, const QString &title, const QStrin
     printer.setDocName(title);
     QPainter painter(&printer);
     printing::QtCanvas canvas(painter, true);
-    addresses::AddressPrinting::printLines(canvas, lines, addresses::AddressPrinting::pageRect(canvas));
+    addresses::AddressPrinting::printLines(canvas, lines);
 }
 
 }  // namespace morvane::ui
