@@ -73,6 +73,24 @@ QCheckBox *check(QWidget *parent, const char *caption, const char *name)
     return c;
 }
 
+bool chooseFont(QWidget *parent, Font &font)
+{
+    bool ok = false;
+    QFont initial(font.family);
+    initial.setPointSizeF(font.pointSize);
+    initial.setBold(font.bold);
+    initial.setItalic(font.italic);
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return false;
+    font.family = chosen.family();
+    if (chosen.pointSizeF() > 0)
+        font.pointSize = chosen.pointSizeF();
+    font.bold = chosen.bold();
+    font.italic = chosen.italic();
+    return true;
+}
+
 int whole(double mm)
 {
     return int(std::lround(mm));
@@ -268,19 +286,16 @@ void TBarcodeSettingsForm::takeSettings(PrintSettings &s) const
 
 void TBarcodeSettingsForm::SchriftartBtnClick()
 {
-    bool ok = false;
-    QFont initial(font_.family);
-    initial.setPointSizeF(font_.pointSize);
-    initial.setBold(font_.bold);
-    initial.setItalic(font_.italic);
-    const QFont chosen = QFontDialog::getFont(&ok, initial, this);
-    if (!ok)
-        return;
-    font_.family = chosen.family();
-    if (chosen.pointSizeF() > 0)
-        font_.pointSize = chosen.pointSizeF();
-    font_.bold = chosen.bold();
-    font_.italic = chosen.italic();
+    chooseFont(this, font_);
+}
+
+bool FontForPrinting(QWidget *parent)
+{
+    PrintSettings s = PrintSettingsStore::load();
+    if (!chooseFont(parent, s.bodyFont))
+        return false;
+    PrintSettingsStore::save(s);
+    return true;
 }
 
 }  // namespace morvane::ui

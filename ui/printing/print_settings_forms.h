@@ -22,6 +22,10 @@ public:
     static void save(const printing::PrintSettings &settings);
 };
 
+// "Schriftart für den Druck...": the font dialog for the table text of the
+// printouts; the choice is kept with the other print settings.
+bool FontForPrinting(QWidget *parent);
+
 // The common shape of the four windows: they read the stored settings when
 // shown, and OK stores them again; they have no other effect.
 class PrintSettingsForm : public QDialog {
