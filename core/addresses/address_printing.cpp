@@ -47,9 +47,9 @@ printing::Rect AddressPrinting::pageRect(const printing::Canvas &canvas)
     return {dx, dy, page.width - dx, page.height - dy};
 }
 
-void AddressPrinting::printLines(printing::Canvas &canvas, const QStringList &lines)
+int AddressPrinting::printLines(printing::Canvas &canvas, const QStringList &lines)
 {
-    printing::PlainTextPrinter::print(canvas, lines, pageRect(canvas), printing::PlainTextPrinter::defaultFont());
+    return printing::PlainTextPrinter::print(canvas, lines, pageRect(canvas), printing::PlainTextPrinter::defaultFont());
 }
 
 int AddressPrinting::printAll(printing::Canvas &canvas, dbase::Table &table)

@@ -23,8 +23,9 @@ public:
 
     // The page less half an inch on every side.
     static printing::Rect pageRect(const printing::Canvas &canvas);
-    // Prints the lines with the plain-text printer's default font.
-    static void printLines(printing::Canvas &canvas, const QStringList &lines);
+    // Prints the lines with the plain-text printer's default font; answers
+    // the pages used.
+    static int printLines(printing::Canvas &canvas, const QStringList &lines);
     // Every visible record on a page of its own; answers the records printed.
     static int printAll(printing::Canvas &canvas, dbase::Table &table);
 };

@@ -11,7 +11,7 @@
 #include "ui/addresses/search_row.h"
 #include "ui/app/main_menu.h"
 #include "ui/dbase/table_model.h"
-#include "ui/printing/qt_canvas.h"
+#include "ui/printing/print_output.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -529,10 +528,9 @@ void AddressForm::AlleDatensaetzedrucken1Click()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printer.setDocName(ws.translator.message(202));
-    QPainter painter(&printer);
-    printing::QtCanvas canvas(painter, true);
-    addresses::AddressPrinting::printAll(canvas, book_.table());
+    printOn(printer, ws.translator.message(202), [this](printing::Canvas &canvas, int, bool) {
+        return addresses::AddressPrinting::printAll(canvas, book_.table());
+    }, ws.translator, this);
     reloadGrid();
 }
 

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -314,17 +313,7 @@ void TBuchungenForm::SpaltenbreitenBtnClick()
 
 void TBuchungenForm::SchriftBtnClick()
 {
-    bool ok = false;
-    QFont initial(font_.family, int(font_.pointSize));
-    initial.setBold(font_.bold);
-    initial.setItalic(font_.italic);
-    const QFont chosen = QFontDialog::getFont(&ok, initial, this);
-    if (!ok)
-        return;
-    font_.family = chosen.family();
-    font_.pointSize = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 10;
-    font_.bold = chosen.bold();
-    font_.italic = chosen.italic();
+    choosePrintFont(this, font_);
 }
 
 QList<QAbstractButton *> TBuchungenForm::switches() const

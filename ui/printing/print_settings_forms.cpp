@@ -73,7 +73,14 @@ QCheckBox *check(QWidget *parent, const char *caption, const char *name)
     return c;
 }
 
-bool chooseFont(QWidget *parent, Font &font)
+int whole(double mm)
+{
+    return int(std::lround(mm));
+}
+
+}  // namespace
+
+bool choosePrintFont(QWidget *parent, Font &font)
 {
     bool ok = false;
     QFont initial(font.family);
@@ -90,13 +97,6 @@ bool chooseFont(QWidget *parent, Font &font)
     font.italic = chosen.italic();
     return true;
 }
-
-int whole(double mm)
-{
-    return int(std::lround(mm));
-}
-
-}  // namespace
 
 PrintSettings PrintSettingsStore::load()
 {
@@ -286,13 +286,13 @@ void TBarcodeSettingsForm::takeSettings(PrintSettings &s) const
 
 void TBarcodeSettingsForm::SchriftartBtnClick()
 {
-    chooseFont(this, font_);
+    choosePrintFont(this, font_);
 }
 
 bool FontForPrinting(QWidget *parent)
 {
     PrintSettings s = PrintSettingsStore::load();
-    if (!chooseFont(parent, s.bodyFont))
+    if (!choosePrintFont(parent, s.bodyFont))
         return false;
     PrintSettingsStore::save(s);
     return true;

@@ -22,6 +22,9 @@ public:
     static void save(const printing::PrintSettings &settings);
 };
 
+// The system's font dialog on a print font; false when it was cancelled.
+bool choosePrintFont(QWidget *parent, printing::Font &font);
+
 // "Schriftart für den Druck...": the font dialog for the table text of the
 // printouts; the choice is kept with the other print settings.
 bool FontForPrinting(QWidget *parent);
