@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cmath>
+
 namespace morvane::ui {
 
 namespace {
@@ -26,8 +28,9 @@ bool writePdf(QWidget *parent, i18n::Translator &translator, const QString &path
 printing::PageGeometry paperOf(const QPrinter &printer)
 {
     const int dpi = printer.resolution() > 0 ? printer.resolution() : 72;
-    const QRect full = printer.pageLayout().fullRectPixels(dpi);
-    return {{full.width(), full.height()}, dpi, dpi};
+    // Rounded, not truncated, so that the paper keeps its size in points.
+    const QSizeF inches = printer.pageLayout().fullRect(QPageLayout::Inch).size();
+    return {{int(std::lround(inches.width() * dpi)), int(std::lround(inches.height() * dpi))}, dpi, dpi};
 }
 
 bool printOn(QPrinter &printer, const QString &title, const printing::PageDrawing &draw, i18n::Translator &translator,

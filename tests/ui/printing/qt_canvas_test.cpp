@@ -109,10 +109,11 @@ TEST(PrintOutput, ThePrintDialogsFileOutputGoesThroughOurPdfWriter)
     const QByteArray pdf = file.readAll();
     EXPECT_TRUE(pdf.startsWith("%PDF-1.3")) << "Qt's own writer starts with 1.4";
     EXPECT_EQ(pdf.count("/Type /Page\n"), 2);
-    const PageGeometry paper = ui::paperOf(printer);
-    const Size points = PdfCanvas::pageSizeFromPrinter(paper.page, paper.dpiX, paper.dpiY);
-    EXPECT_NEAR(points.width, 595, 1) << "A4 as the printer has it";
-    EXPECT_NEAR(points.height, 842, 1);
+    for (int dpi : {96, 300, 600, 1200}) {
+        printer.setResolution(dpi);
+        const PageGeometry paper = ui::paperOf(printer);
+        EXPECT_EQ(PdfCanvas::pageSizeFromPrinter(paper.page, paper.dpiX, paper.dpiY), (Size{595, 841})) << dpi;
+    }
 }
 
 }  // namespace
