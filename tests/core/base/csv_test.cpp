@@ -37,6 +37,8 @@ QStringList hostileValues()
         "",
         ";",
         ",",
+        "ends with a separator;",
+        "\\",
     };
 }
 
@@ -78,11 +80,8 @@ TEST(Csv, HostileValuesRoundTripThroughEveryWriterAndItsSplitter)
             w.line(row);
         const QStringList lines = csv::fileLines(w.bytes());
         ASSERT_EQ(lines.size(), rows.size()) << p.name;
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            QStringList expected = rows[i];
-            // The writer's characters outside Windows-1252 would be "?"; ours are all inside.
-            EXPECT_EQ(p.split(lines[i]), expected) << p.name << ": " << rows[i].join(u'|').toStdString();
-        }
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(p.split(lines[i]), rows[i]) << p.name << ": " << rows[i].join(u'|').toStdString();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/booking/journal_actions.h"
 #include "ui/booking/kommando_form.h"
 #include "ui/booking/buchungen_form.h"
+#include "ui/printing/print_settings_forms.h"
 
 #include "support/temp_workspace.h"
 
@@ -282,6 +283,11 @@ TEST_F(JournalWindow, PrintDialogListsTheVisibleValuesSortedAndStartsWithTheDefa
     EXPECT_TRUE(taken.appendDateRange);
     EXPECT_TRUE(taken.totalPrice && taken.totalVat && taken.totalProfit && taken.totalBuyingPrice);
     EXPECT_EQ(taken.margin, 15) << "the shared margin";
+    printing::PrintSettings shared;
+    shared.margin = 22;
+    ui::PrintSettingsStore::save(shared);
+    EXPECT_EQ(dialog.settings().margin, 22);
+    ui::PrintSettingsStore::save({});
 
     customers->setCurrentText(s("Kunde AB"));
     dialog.findChild<QLineEdit *>(QStringLiteral("VonEd"))->setText(s("2.12.2026"));
