@@ -2,6 +2,7 @@
 // main window, driven through their controls.
 #include "core/articles/article_io.h"
 #include "core/booking/journal.h"
+#include "core/printing/recording_canvas.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/booking/beste_kunden_form.h"
@@ -248,6 +249,10 @@ TEST_F(JournalWindow, PreviewShowsThePrintersPagesScaledToTheScreen)
     };
     EXPECT_GT(inked(), 500);
     ASSERT_GE(preview.pageCount(), 2);
+    printing::RecordingCanvas printer(a4.page, 600, true);
+    EXPECT_EQ(booking::printJournal(printer, settings, form->journalSource(), ws().translator, ws().format, 1, true),
+              preview.pageCount())
+        << "the printer has as many pages as the preview";
     page->setValue(preview.pageCount());
     EXPECT_GT(inked(), 20) << "the last page carries the totals";
     page->setValue(preview.pageCount() + 1);
