@@ -80,6 +80,8 @@ TEST_F(PrintSettingsWindows, ShowTheDefaultsAndKeepWhatOkStores)
         EXPECT_EQ(type->currentText(), QStringLiteral("EAN 13"));
         EXPECT_TRUE(child<QCheckBox>(w, "PrintBarcodeAsPic")->isChecked());
         EXPECT_TRUE(child<QCheckBox>(w, "AutoSizeCheck")->isChecked());
+        if (const QByteArray shot = qgetenv("MORVANE_SCREENSHOT_BARCODE_SETTINGS"); !shot.isEmpty())
+            w.grab().save(QString::fromLocal8Bit(shot));
         type->setCurrentIndex(0);
         child<QCheckBox>(w, "PrintBarcodeAsPic")->setChecked(false);
     }, true));
