@@ -206,11 +206,10 @@ TEST_F(Print, PreviewAndPrinterBreakPagesAtTheSameRowsAtEveryResolution)
 {
     std::vector<JournalRecord> records;
     for (int i = 0; i < 230; ++i)
-        records.push_back(record(i % 3 ? "-" : "+", QByteArray("Artikel ").append(QByteArray::number(i)).constData(),
+        records.push_back(record(i % 3 ? "-" : "+", QByteArray("Posten ").append(QByteArray::number(i)).constData(),
                                  "01.12.2026", {{JPrice, "1,25"}}));
     JournalPrintSettings settings;
     settings.columns[JPrice] = true;
-    settings.font.pointSize = 11;
 
     // Letter paper, whose size in dots is exact at every resolution.
     auto pagesOf = [&](int dpi, bool printing, int page) {
@@ -220,20 +219,25 @@ TEST_F(Print, PreviewAndPrinterBreakPagesAtTheSameRowsAtEveryResolution)
         for (const auto &op : canvas.ops()) {
             if (op.kind == RecordingCanvas::Kind::NewPage)
                 pages.emplace_back();
-            else if (op.kind == RecordingCanvas::Kind::TextOut && op.text.startsWith(s("Artikel ")))
+            else if (op.kind == RecordingCanvas::Kind::TextOut && op.text.startsWith(s("Posten ")))
                 pages.back() << op.text;
         }
         EXPECT_EQ(int(pages.size()), printing ? count : 1) << dpi;
         return std::make_pair(count, pages);
     };
-    const auto [count, printed] = pagesOf(300, true, 1);
-    ASSERT_GE(count, 4);
-    for (int dpi : {72, 300, 600}) {
-        const auto [n, pages] = pagesOf(dpi, true, 1);
-        EXPECT_EQ(n, count) << dpi;
-        EXPECT_EQ(pages, printed) << dpi;
-        for (int p = 1; p <= count; ++p)
-            EXPECT_EQ(pagesOf(dpi, false, p).second.front(), printed[std::size_t(p - 1)]) << dpi << " page " << p;
+    // Sizes whose line heights round differently at each resolution.
+    for (double points : {7.0, 8.5, 10.0, 11.0, 13.0}) {
+        SCOPED_TRACE(points);
+        settings.font.pointSize = points;
+        const auto [count, printed] = pagesOf(300, true, 1);
+        ASSERT_GE(count, 3);
+        for (int dpi : {72, 300, 600}) {
+            const auto [n, pages] = pagesOf(dpi, true, 1);
+            EXPECT_EQ(n, count) << dpi;
+            EXPECT_EQ(pages, printed) << dpi;
+            for (int p = 1; p <= count; ++p)
+                EXPECT_EQ(pagesOf(dpi, false, p).second.front(), printed[std::size_t(p - 1)]) << dpi << " page " << p;
+        }
     }
 }
 
