@@ -97,7 +97,7 @@ void BM_CsvExport(benchmark::State &state)
     Customers &c = Customers::shared();
     const QString path = c.dir.filePath("export.csv");
     for (auto _ : state)
-        AddressCsv::exportFile(*c.ws, c.book->table(), path, {});
+        exportAddressCsv(*c.ws, c.book->table(), path, {});
 }
 BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +105,7 @@ void BM_CsvImport(benchmark::State &state)
 {
     Customers &c = Customers::shared();
     const QString path = c.dir.filePath("import.csv");
-    AddressCsv::exportFile(*c.ws, c.book->table(), path, {});
+    exportAddressCsv(*c.ws, c.book->table(), path, {});
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir target;
@@ -114,7 +114,7 @@ void BM_CsvImport(benchmark::State &state)
         AddressBook book(ws, AddressKind::Customers);
         book.InitDataBase();
         state.ResumeTiming();
-        AddressCsv::importFile(ws, book.table(), path, {});
+        importAddressCsv(ws, book.table(), path, {});
     }
 }
 BENCHMARK(BM_CsvImport)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -77,20 +77,20 @@ int runAddresses(CliContext &context, const QStringList &args)
         err() << "cannot open " << book.tableFileName() << ": " << book.lastError() << "\n";
         return 1;
     }
-    addresses::AddressCsv::Options options;
+    addresses::AddressCsvOptions options;
     options.exportHeader = args.contains(QStringLiteral("--header"));
     options.skipFirstLine = args.contains(QStringLiteral("--skip-header"));
     try {
         if (verb == u"export") {
-            const auto outcome = addresses::AddressCsv::exportFile(*ws, book.table(), args.at(2), options);
-            if (outcome.result != addresses::AddressCsv::Result::Done)
+            const auto outcome = addresses::exportAddressCsv(*ws, book.table(), args.at(2), options);
+            if (outcome.result != addresses::AddressCsvResult::Done)
                 return 1;
             out() << outcome.records << " records exported\n";
             return 0;
         }
         if (verb == u"import") {
-            const auto outcome = addresses::AddressCsv::importFile(*ws, book.table(), args.at(2), options);
-            if (outcome.result != addresses::AddressCsv::Result::Done)
+            const auto outcome = addresses::importAddressCsv(*ws, book.table(), args.at(2), options);
+            if (outcome.result != addresses::AddressCsvResult::Done)
                 return 1;
             out() << outcome.records << " records imported";
             if (outcome.dropped)

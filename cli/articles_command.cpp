@@ -62,12 +62,12 @@ int dump(const QString &path)
     QStringList header;
     for (const QString &title : articles::listColumnTitles())
         header << title;
-    out += base::Csv::joinLine(header).toUtf8() + "\r\n";
+    out += base::csv::joinLine(header).toUtf8() + "\r\n";
     for (const articles::Article &a : content->articles) {
         QStringList values{a.name};
         for (const QString &field : a.fields)
             values << field;
-        out += base::Csv::joinLine(values).toUtf8() + "\r\n";
+        out += base::csv::joinLine(values).toUtf8() + "\r\n";
     }
     std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
     return 0;

@@ -1,6 +1,7 @@
 #include "core/addresses/address_printing.h"
 
 #include "core/dbase/table.h"
+#include "core/printing/plain_text_printer.h"
 
 namespace morvane::addresses {
 
@@ -12,20 +13,6 @@ QString labelled(const QString &name, const QString &value)
     if (head.size() < 20)
         head += QString(20 - head.size(), u' ');
     return head + u'\t' + value;
-}
-
-QString expandTabs(const QString &line)
-{
-    if (!line.contains(u'\t'))
-        return line;
-    QString out;
-    for (QChar c : line) {
-        if (c == u'\t')
-            out += QString(8 - out.size() % 8, u' ');
-        else
-            out += c;
-    }
-    return out;
 }
 
 }  // namespace
@@ -60,75 +47,18 @@ printing::Rect AddressPrinting::pageRect(const printing::Canvas &canvas)
     return {dx, dy, page.width - dx, page.height - dy};
 }
 
-printing::Font AddressPrinting::textFont()
+int AddressPrinting::printLines(printing::Canvas &canvas, const QStringList &lines)
 {
-    printing::Font font;
-    font.family = QStringLiteral("Courier New");
-    font.pointSize = 8;
-    return font;
-}
-
-QStringList AddressPrinting::wrap(printing::Canvas &canvas, const QString &line, int width)
-{
-    QStringList out;
-    QString current;
-    bool wrapped = false;
-    for (QChar c : line) {
-        if (wrapped && current.isEmpty() && c == u' ')
-            continue;
-        const QString longer = current + c;
-        if (current.isEmpty() || canvas.textWidth(longer) <= width) {
-            current = longer;
-            continue;
-        }
-        // The part after the last blank moves on; the blank stays behind.
-        const qsizetype blank = current.lastIndexOf(u' ');
-        QString rest;
-        if (blank >= 0) {
-            rest = current.mid(blank + 1);
-            current.truncate(blank + 1);
-        }
-        out << current;
-        wrapped = true;
-        current = rest;
-        if (!(current.isEmpty() && c == u' '))
-            current += c;
-    }
-    out << current;
-    return out;
-}
-
-void AddressPrinting::printLines(printing::Canvas &canvas, const QStringList &lines, const printing::Rect &rect)
-{
-    canvas.setFont(textFont());
-    const int minimum = canvas.textHeight(QStringLiteral("L"));
-    int y = rect.top;
-    for (const QString &source : lines) {
-        const QString line = expandTabs(source);
-        const QStringList pieces = wrap(canvas, line, rect.width() + 1);
-        const int step = std::max(1, canvas.textHeight(line.isEmpty() ? QStringLiteral("L") : line));
-        const int height = std::max(minimum, step * int(pieces.size()));
-        if (y + height > rect.bottom && y > rect.top) {
-            canvas.newPage();
-            y = rect.top;
-        }
-        for (const QString &piece : pieces) {
-            canvas.textOut(rect.left, y, piece);
-            y += step;
-        }
-        if (pieces.isEmpty())
-            y += minimum;
-    }
+    return printing::PlainTextPrinter::print(canvas, lines, pageRect(canvas), printing::PlainTextPrinter::defaultFont());
 }
 
 int AddressPrinting::printAll(printing::Canvas &canvas, dbase::Table &table)
 {
     int printed = 0;
-    const printing::Rect rect = pageRect(canvas);
     for (table.first(); !table.eof(); table.next()) {
         if (printed > 0)
             canvas.newPage();
-        printLines(canvas, recordLines(table), rect);
+        printLines(canvas, recordLines(table));
         ++printed;
     }
     return printed;

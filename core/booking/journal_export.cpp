@@ -1,7 +1,6 @@
 #include "core/booking/journal_export.h"
 
 #include "core/base/atomic_file.h"
-#include "core/base/cp1252.h"
 #include "core/base/csv.h"
 #include "core/base/decimal.h"
 #include "core/booking/journal.h"
@@ -12,12 +11,6 @@
 namespace morvane::booking {
 
 namespace {
-
-void appendLine(QByteArray &out, const QStringList &values, QChar separator)
-{
-    base::Cp1252::encodeInto(base::Csv::joinLine(values, separator), out);
-    out += "\r\n";
-}
 
 QStringList currentValues(const dbase::Table &table)
 {
@@ -55,13 +48,12 @@ QByteArray journalCsvBytes(dbase::Table &table, const CsvFormat &format, bool su
 {
     if (cancelled)
         *cancelled = false;
-    const QChar separator = format.separatorChar();
-    QByteArray out;
+    base::csv::Writer out(format.separatorChar());
     if (format.header) {
         QStringList names;
         for (int i = 0; i < table.fieldCount(); ++i)
             names << table.field(i).name;
-        appendLine(out, names, separator);
+        out.line(names);
     }
     CursorKeeper keep(table);
     const bool canSummarise = table.fieldCount() > JNewAmount;
@@ -76,7 +68,7 @@ QByteArray journalCsvBytes(dbase::Table &table, const CsvFormat &format, bool su
         }
         ++done;
         if (!summarised || !canSummarise) {
-            appendLine(out, currentValues(table), separator);
+            out.line(currentValues(table));
             continue;
         }
         // A record of a known group adds its amount; only the first record
@@ -97,9 +89,9 @@ QByteArray journalCsvBytes(dbase::Table &table, const CsvFormat &format, bool su
     }
     for (Group &g : groups) {
         g.values[JAmount] = g.amount.toString(decimalSeparator);
-        appendLine(out, g.values, separator);
+        out.line(g.values);
     }
-    return out;
+    return out.take();
 }
 
 JournalExport exportJournalCsv(app::Workspace &ws, dbase::Table &table, const QString &path, const CsvFormat &format,

@@ -1,9 +1,13 @@
 #include "core/booking/journal_print.h"
 
 #include "core/base/decimal.h"
+#include "core/booking/journal_evaluations.h"
 #include "core/booking/journal_filter.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace morvane::booking {
@@ -122,10 +126,29 @@ QString fitted(Canvas &canvas, const QString &text, int width)
     return text.left(lo);
 }
 
+// A column's sum, shown with as many decimals as the most precise value it
+// adds and at least two: prices booked with three decimals keep them.
+struct Sum {
+    base::Decimal value;
+    int places = 2;
+
+    void add(const QString &text, QChar separator)
+    {
+        const auto v = base::Decimal::parse(text, separator);
+        if (!v)
+            return;
+        value += *v;
+        const QString t = text.trimmed();
+        if (const qsizetype at = t.indexOf(separator); at >= 0)
+            places = std::max(places, int(std::min<qsizetype>(t.size() - at - 1, 6)));
+    }
+    QString toString(QChar separator) const { return value.toFixed(places, separator); }
+};
+
 struct VatRate {
     QString rate;
-    base::Decimal sales;     // VAT2, "Umsatzsteuer"
-    base::Decimal purchase;  // VAT, "Vorsteuer"
+    Sum sales;     // VAT2, "Umsatzsteuer"
+    Sum purchase;  // VAT, "Vorsteuer"
 };
 
 // The lines after the last row: the sums of the printed rows for the
@@ -138,48 +161,46 @@ QStringList journalTotals(const JournalPrintSettings &settings, const JournalSou
     if (!(settings.totalPrice && on[JPrice]) && !(settings.totalBuyingPrice && on[JBuyingPrice])
         && !(settings.totalProfit && on[JProfit]) && !vat)
         return {};
-    base::Decimal price, buying, profit;
+    Sum price, buying, profit;
     std::vector<VatRate> rates;
     const QChar sep = format.decimalSeparator;
-    auto add = [sep](base::Decimal &sum, const QString &text) {
-        if (const auto v = base::Decimal::parse(text, sep))
-            sum += *v;
-    };
     source([&](const JournalRecord &r) {
         if (!settings.accepts(r))
             return true;
-        add(price, r[JPrice]);
-        add(buying, r[JBuyingPrice]);
-        add(profit, r[JProfit]);
+        price.add(r[JPrice], sep);
+        buying.add(r[JBuyingPrice], sep);
+        profit.add(r[JProfit], sep);
         const QString rate = r[JVatRate].trimmed();
         auto it = std::find_if(rates.begin(), rates.end(), [&](const VatRate &v) { return v.rate == rate; });
         if (it == rates.end())
             it = rates.insert(rates.end(), VatRate{rate, {}, {}});
-        add(it->sales, r[JVat2]);
-        add(it->purchase, r[JVat]);
+        it->sales.add(r[JVat2], sep);
+        it->purchase.add(r[JVat], sep);
         return true;
     });
 
     QStringList totals{QString()};  // a blank line between the rows and the totals
-    auto money = [sep](base::Decimal d) { return d.toFixed(2, sep); };
     if (settings.totalPrice && on[JPrice])
-        totals << translator.message(57) + QStringLiteral(": ") + money(price);
+        totals << translator.message(57) + QStringLiteral(": ") + price.toString(sep);
     if (settings.totalBuyingPrice && on[JBuyingPrice])
-        totals << translator.message(238) + u' ' + money(buying);
+        totals << translator.message(238) + u' ' + buying.toString(sep);
     if (settings.totalProfit && on[JProfit])
-        totals << translator.message(181) + QStringLiteral(": ") + money(profit);
+        totals << translator.message(181) + QStringLiteral(": ") + profit.toString(sep);
     if (vat) {
         totals << translator.message(74);
         for (const VatRate &v : rates) {
             if (on[JVat2])
-                totals << translator.message(247) + u' ' + v.rate + QStringLiteral("%: ") + money(v.sales);
+                totals << translator.message(247) + u' ' + v.rate + QStringLiteral("%: ") + v.sales.toString(sep);
             if (on[JVat])
-                totals << translator.message(248) + u' ' + v.rate + QStringLiteral("%: ") + money(v.purchase);
+                totals << translator.message(248) + u' ' + v.rate + QStringLiteral("%: ") + v.purchase.toString(sep);
         }
     }
     return totals;
 }
 
+// Rows are placed in points and only drawn in dots, so the printer, the
+// preview and a PDF file, whatever their resolution, put the same rows on
+// the same pages.
 class JournalPage {
 public:
     JournalPage(Canvas &canvas, const JournalPrintSettings &s, i18n::Translator &tr, const base::FormatSettings &fmt,
@@ -187,10 +208,11 @@ public:
         : c(canvas), s(s), tr(tr), fmt(fmt), wanted(page), printing(printing)
     {
         const printing::Size size = c.pageSize();
-        left = printing::mmToDots(s.marginLeft, c.dpiX());
-        right = std::max(left + 1, size.width - printing::mmToDots(s.marginRight, c.dpiX()));
-        top = printing::mmToDots(s.marginTop, c.dpiY());
-        bottom = std::max(top + 1, size.height - printing::mmToDots(s.marginBottom, c.dpiY()));
+        const double margin = std::clamp(s.margin, 0.0, 100.0);
+        left = int(std::nearbyint(margin / 25.39995 * c.dpiX()));
+        right = std::max(left + 1, size.width - left);
+        top = margin / 25.39995 * 72;
+        bottom = std::max(top + 1, size.height * 72.0 / std::max(1, c.dpiY()) - top);
         fields = s.printedFields();
         int sum = 0;
         for (int f : fields)
@@ -207,9 +229,8 @@ public:
         headingFont = s.font;
         headingFont.pointSize = s.font.pointSize * 1.6;
         headingFont.bold = true;
-        c.setFont(bodyFont);
         pad = std::max(1, c.dpiX() / 60);
-        rowHeight = c.textHeight(QStringLiteral("Ag")) + pad;
+        rowPitch = s.font.pointSize * 1.2 + 1.2;
     }
 
     // The rows come from `source` in order; a preview page stops the walk
@@ -221,7 +242,7 @@ public:
         source([&](const JournalRecord &r) {
             if (!s.accepts(r))
                 return true;
-            if (y + rowHeight > bottom) {
+            if (y + rowPitch > bottom) {
                 if (!printing && pageNo >= wanted) {
                     past = true;
                     return false;
@@ -234,13 +255,13 @@ public:
         if (past)
             return std::max(pageNo + 1, countPages(source, totals));
         for (const QString &line : totals) {
-            if (y + rowHeight > bottom)
+            if (y + rowPitch > bottom)
                 nextPage();
             if (drawing()) {
                 c.setFont(bodyFont);
-                c.textOut(left, y, fitted(c, line, right - left));
+                c.textOut(left, dots(y), fitted(c, line, right - left));
             }
-            y += rowHeight;
+            y += rowPitch;
         }
         return pageNo;
     }
@@ -254,6 +275,7 @@ private:
     }
 
     bool drawing() const { return printing || pageNo == wanted; }
+    int dots(double points) const { return int(std::lround(points * c.dpiY() / 72.0)); }
 
     void nextPage()
     {
@@ -276,8 +298,8 @@ private:
             }
             c.setFont(headingFont);
             if (drawing())
-                c.textOut(left, y, fitted(c, heading, right - left));
-            y += c.textHeight(heading) + rowHeight / 2;
+                c.textOut(left, dots(y), fitted(c, heading, right - left));
+            y += headingFont.pointSize * 1.2 + rowPitch / 2;
         }
         QStringList titles;
         for (int f : fields)
@@ -286,10 +308,10 @@ private:
         drawCells(titles);
         if (drawing() && !s.gridLines) {
             c.setPen({printing::Color::black(), std::max(1, c.dpiY() / 150)});
-            c.moveTo(left, y + rowHeight);
-            c.lineTo(right, y + rowHeight);
+            c.moveTo(left, dots(y + rowPitch));
+            c.lineTo(right, dots(y + rowPitch));
         }
-        y += rowHeight + pad;
+        y += rowPitch + 1.2;
     }
 
     void drawRow(const JournalRecord &r)
@@ -305,21 +327,22 @@ private:
         }
         c.setFont(bodyFont);
         drawCells(cells);
-        y += rowHeight;
+        y += rowPitch;
     }
 
     void drawCells(const QStringList &cells)
     {
         if (!drawing())
             return;
+        const int y0 = dots(y), y1 = dots(y + rowPitch);
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const int x0 = columnX[std::size_t(i)], x1 = columnX[std::size_t(i) + 1];
             if (s.gridLines) {
                 c.setPen({printing::Color::black(), 1});
                 c.setBrush({printing::Color::white(), printing::BrushStyle::Clear});
-                c.rectangle({x0, y, x1 + 1, y + rowHeight + 1});
+                c.rectangle({x0, y0, x1 + 1, y1 + 1});
             }
-            c.textOut(x0 + pad, y + pad / 2, fitted(c, cells[i], x1 - x0 - 2 * pad));
+            c.textOut(x0 + pad, y0 + pad / 2, fitted(c, cells[i], x1 - x0 - 2 * pad));
         }
     }
 
@@ -329,7 +352,8 @@ private:
     const base::FormatSettings &fmt;
     int wanted;
     bool printing;
-    int left = 0, right = 0, top = 0, bottom = 0, pad = 1, rowHeight = 1, y = 0;
+    int left = 0, right = 0, pad = 1;
+    double top = 0, bottom = 0, rowPitch = 1, y = 0;  // points
     int pageNo = 1;
     std::vector<int> fields;
     std::vector<int> columnX;
@@ -351,6 +375,21 @@ int printJournal(printing::Canvas &canvas, const JournalPrintSettings &settings,
                  const base::FormatSettings &format, int page, bool printing)
 {
     return printJournal(canvas, settings, sourceOf(records), translator, format, page, printing);
+}
+
+std::array<QStringList, 5> journalFilterValues(const JournalSource &source, const QLocale &collation)
+{
+    std::array<QSet<QString>, 5> seen;
+    if (source)
+        source([&](const JournalRecord &r) {
+            for (std::size_t i = 0; i < seen.size(); ++i)
+                seen[i].insert(r[std::size_t(kJournalPrintFilterFields[i])]);
+            return true;
+        });
+    std::array<QStringList, 5> lists;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        lists[i] = sortedDistinct(QStringList(seen[i].begin(), seen[i].end()), collation);
+    return lists;
 }
 
 JournalSource sourceOf(const std::vector<JournalRecord> &records)

@@ -7,6 +7,8 @@
 #include "core/printing/canvas.h"
 
 #include <QDate>
+#include <QLocale>
+#include <QStringList>
 #include <QString>
 
 #include <array>
@@ -39,7 +41,7 @@ struct JournalPrintSettings {
     articles::ColumnMap spaltebuch;  // print order of the fields
     std::vector<int> widths;         // per field; relative, 0 or missing: the default
     printing::Font font{QStringLiteral("Arial"), 10};
-    double marginLeft = 15, marginTop = 15, marginRight = 15, marginBottom = 15;  // mm
+    double margin = 15;  // mm on every side: the shared "Druckrand"
 
     static std::array<bool, kJournalFieldCount> defaultColumns();
     static int defaultWidth(int field);
@@ -53,6 +55,14 @@ struct JournalPrintSettings {
 // Hands every record to `visit` in print order until it answers false.
 using JournalSource = std::function<void(const std::function<bool(const JournalRecord &)> &visit)>;
 JournalSource sourceOf(const std::vector<JournalRecord> &records);
+
+// The fields whose values the print dialog offers as filters, in the order
+// of its lists: customer, article, category, supplier, cost centre.
+inline constexpr std::array<int, 5> kJournalPrintFilterFields = {JCustomer, JArticle, JCategory, JSupplier,
+                                                                 JCostcenter};
+// Each filter list: the distinct non-empty values of the records, sorted as
+// the collation locale sorts texts.
+std::array<QStringList, 5> journalFilterValues(const JournalSource &source, const QLocale &collation);
 
 // The journal printout, one routine for printer, PDF and preview: a table
 // over the page width under the heading, the title row on every page, the

@@ -12,13 +12,13 @@ QString TableCsv::dump(Table &table, QChar separator)
     QStringList names;
     for (int i = 0; i < table.fieldCount(); ++i)
         names << table.field(i).name;
-    out += base::Csv::joinLine(names, separator) + QStringLiteral("\r\n");
+    out += base::csv::joinLine(names, separator) + QStringLiteral("\r\n");
     QStringList values;
     for (table.first(); !table.eof(); table.next()) {
         values.clear();
         for (int i = 0; i < table.fieldCount(); ++i)
             values << table.fieldText(i);
-        out += base::Csv::joinLine(values, separator) + QStringLiteral("\r\n");
+        out += base::csv::joinLine(values, separator) + QStringLiteral("\r\n");
     }
     return out;
 }
@@ -31,7 +31,7 @@ int TableCsv::append(Table &table, QStringView csv, QChar separator)
             line.chop(1);
         if (line.isEmpty())
             continue;
-        const QStringList values = base::Csv::splitLine(line, separator);
+        const QStringList values = base::csv::splitLine(line, separator);
         table.insert();
         for (int i = 0; i < values.size() && i < table.fieldCount(); ++i)
             table.setFieldText(i, values.at(i));

@@ -11,7 +11,7 @@
 #include "ui/addresses/search_row.h"
 #include "ui/app/main_menu.h"
 #include "ui/dbase/table_model.h"
-#include "ui/printing/qt_canvas.h"
+#include "ui/printing/print_output.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -474,7 +473,7 @@ void AddressForm::restructured(RestructureResult)
 void AddressForm::exportCsv(const QString &path)
 {
     postEdits();
-    addresses::AddressCsv::exportFile(book_.workspace(), book_.table(), path, csvOptions);
+    addresses::exportAddressCsv(book_.workspace(), book_.table(), path, csvOptions);
     if (current_)
         book_.table().go(*current_);
 }
@@ -482,7 +481,7 @@ void AddressForm::exportCsv(const QString &path)
 void AddressForm::importCsv(const QString &path)
 {
     postEdits();
-    addresses::AddressCsv::importFile(book_.workspace(), book_.table(), path, csvOptions);
+    addresses::importAddressCsv(book_.workspace(), book_.table(), path, csvOptions);
     AktuallisiereDBEdit();
 }
 
@@ -529,10 +528,9 @@ void AddressForm::AlleDatensaetzedrucken1Click()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printer.setDocName(ws.translator.message(202));
-    QPainter painter(&printer);
-    printing::QtCanvas canvas(painter, true);
-    addresses::AddressPrinting::printAll(canvas, book_.table());
+    printOn(printer, ws.translator.message(202), [this](printing::Canvas &canvas, int, bool) {
+        return addresses::AddressPrinting::printAll(canvas, book_.table());
+    }, ws.translator, this);
     reloadGrid();
 }
 

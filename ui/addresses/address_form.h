@@ -41,7 +41,7 @@ public:
     QLineEdit *searchEdit() const { return SuchEd; }
 
     // Settings of the CSV format window, read at each export and import.
-    addresses::AddressCsv::Options csvOptions;
+    addresses::AddressCsvOptions csvOptions;
     // Replaced by tests.
     app::ProcessLauncher *launcher = &defaultLauncher_;
 

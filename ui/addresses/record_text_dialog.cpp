@@ -2,11 +2,10 @@
 
 #include "core/addresses/address_printing.h"
 #include "core/i18n/translator.h"
-#include "ui/printing/qt_canvas.h"
+#include "ui/printing/print_output.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -34,7 +33,7 @@ RecordTextDialog::RecordTextDialog(i18n::Translator &translator, QWidget *parent
     row->addWidget(DruckenBtn);
     layout->addLayout(row);
     connect(ZurueckBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(DruckenBtn, &QPushButton::clicked, this, [this] { print(this, title_, lines()); });
+    connect(DruckenBtn, &QPushButton::clicked, this, [this] { print(this, translator_, title_, lines()); });
     resize(560, 480);
 }
 
@@ -51,16 +50,16 @@ QStringList RecordTextDialog::lines() const
     return Memo1->toPlainText().split(u'\n');
 }
 
-void RecordTextDialog::print(QWidget *parent, const QString &title, const QStringList &lines)
+void RecordTextDialog::print(QWidget *parent, i18n::Translator &translator, const QString &title,
+                             const QStringList &lines)
 {
     QPrinter printer;
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printer.setDocName(title);
-    QPainter painter(&printer);
-    printing::QtCanvas canvas(painter, true);
-    addresses::AddressPrinting::printLines(canvas, lines, addresses::AddressPrinting::pageRect(canvas));
+    printOn(printer, title, [&lines](printing::Canvas &canvas, int, bool) {
+        return addresses::AddressPrinting::printLines(canvas, lines);
+    }, translator, parent);
 }
 
 }  // namespace morvane::ui

@@ -20,7 +20,8 @@ public:
     void setLines(const QString &caption, const QStringList &lines, bool printable);
     QStringList lines() const;
     // Prints the lines on the general printer under the document title.
-    static void print(QWidget *parent, const QString &title, const QStringList &lines);
+    // A PDF file chosen in the print dialog is written by our PDF writer.
+    static void print(QWidget *parent, i18n::Translator &translator, const QString &title, const QStringList &lines);
 
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *ZurueckBtn = nullptr;

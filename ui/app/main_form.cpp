@@ -14,6 +14,7 @@
 #include "ui/app/admin_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
+#include "ui/printing/print_settings_forms.h"
 #include "ui/app/program_style.h"
 #include "ui/app/window_state.h"
 #include "ui/articles/article_actions.h"
@@ -132,7 +133,7 @@ void TMainForm::FormCreate()
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
-    PrinterSlots::load(QStringLiteral("printer0"), printer0_);
+    PrinterSlots::load(PrinterSlots::General, printer0_);
     WindowStateStorage::restore(this);
     applyCheckedStyle();
 
@@ -294,6 +295,7 @@ void TMainForm::connectMenu()
         connect(item, &QAction::triggered, this, [this, slot = slot] { LanguageClick(slot); });
     }
     connect(action("Drucker einrichten"), &QAction::triggered, this, &TMainForm::Druckereinrichten1Click);
+    connect(action("Schriftart für den Druck..."), &QAction::triggered, this, [this] { FontForPrinting(this); });
     connect(action("Übersetzen..."), &QAction::triggered, this, &TMainForm::bersetzen1Click);
     connect(action("Administrator Menü..."), &QAction::triggered, this, &TMainForm::AdministratorMen1Click);
     connect(action("Alle Funktionen anzeigen"), &QAction::toggled, this, [this](bool on) { showAllFunctions(this, on); });
@@ -547,7 +549,7 @@ void TMainForm::Druckereinrichten1Click()
 {
     QPrintDialog dialog(&printer0_, this);
     if (dialog.exec() == QDialog::Accepted)
-        PrinterSlots::save(QStringLiteral("printer0"), printer0_);
+        PrinterSlots::save(PrinterSlots::General, printer0_);
 }
 
 void TMainForm::applyCheckedStyle()

@@ -1,40 +1,21 @@
 #pragma once
 
 #include "core/booking/journal_print.h"
-
-#include <QDialog>
-#include <QPageLayout>
-
-class QLabel;
+#include "ui/printing/print_preview_form.h"
 
 namespace morvane::ui {
 
-// The preview of the journal printout: one page at a time, drawn by the
-// printout routine on a picture of the page.
-class TBuchPrintPreForm final : public QDialog {
+// The preview of the journal printout in the shared preview window.
+class TBuchPrintPreForm final : public TPrintPreviewForm {
     Q_OBJECT
 public:
     TBuchPrintPreForm(const booking::JournalPrintSettings &settings, booking::JournalSource source,
-                      i18n::Translator &translator, const base::FormatSettings &format, const QPageLayout &page,
-                      QWidget *parent = nullptr);
-
-    int pageCount() const { return pages_; }
-    int page() const { return page_; }
-    void showPage(int page);
-    // The page as drawn, for printing tests and screenshots.
-    const QImage &pageImage() const { return image_; }
-
-private:
-    const booking::JournalPrintSettings &settings_;
-    booking::JournalSource source_;
-    i18n::Translator &translator_;
-    const base::FormatSettings &format_;
-    QSize pixels_;
-    int pages_ = 1;
-    int page_ = 1;
-    QImage image_;
-    QLabel *PageImage;
-    QLabel *SeiteLabel;
+                      i18n::Translator &translator, const base::FormatSettings &format,
+                      const printing::PageGeometry &paper, QWidget *parent = nullptr);
 };
+
+// The journal printout in the page-drawing form every output takes.
+printing::PageDrawing journalDrawing(const booking::JournalPrintSettings &settings, booking::JournalSource source,
+                                     i18n::Translator &translator, const base::FormatSettings &format);
 
 }  // namespace morvane::ui

@@ -5,7 +5,7 @@
 #include "ui/app/window_state.h"
 #include "ui/booking/buch_spalten_ausblenden_form.h"
 #include "ui/booking/kommando_form.h"
-#include "ui/booking/protokoll_drucken_form.h"
+#include "ui/booking/buchungen_form.h"
 #include "ui/dbase/table_model.h"
 #include "ui/i18n/component_translator.h"
 
@@ -410,7 +410,7 @@ void TBuchungForm::SummarisedExportClick()
 
 void TBuchungForm::PrintBtnClick()
 {
-    TProtokollDruckenForm dialog(ws_, printer_, this);
+    TBuchungenForm dialog(ws_, printer_, this);
     dialog.setSource(journalSource());
     dialog.exec();
 }

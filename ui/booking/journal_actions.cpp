@@ -6,7 +6,7 @@
 #include "ui/app/main_menu.h"
 #include "ui/booking/beste_kunden_form.h"
 #include "ui/booking/buchung_form.h"
-#include "ui/booking/protokoll_drucken_form.h"
+#include "ui/booking/buchungen_form.h"
 #include "ui/booking/verbrauch_form.h"
 
 #include <QAction>
@@ -145,7 +145,7 @@ void JournalActions::BuchungenDruckenClick()
     // The whole journal, as the window shows it without a filter.
     form_->reopen(false);
     form_->clearFilter();
-    TProtokollDruckenForm dialog(ws_, printer_, window_);
+    TBuchungenForm dialog(ws_, printer_, window_);
     dialog.setSource(form_->journalSource());
     dialog.exec();
 }

@@ -1,7 +1,8 @@
 #include "ui/printing/qt_canvas.h"
 
+#include "core/printing/font_metrics.h"
+
 #include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
@@ -55,15 +56,12 @@ Qt::BrushStyle toQt(BrushStyle s)
     }
 }
 
-QFont toQFont(const Font &f)
+// One cache of measured faces per thread: measuring a face means reading its
+// font file, which every canvas of a printout would otherwise repeat.
+FontMetrics &sharedMetrics()
 {
-    QFont font(f.family);
-    font.setPointSizeF(f.pointSize > 0 ? f.pointSize : 1);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strikeOut);
-    return font;
+    thread_local FontMetrics metrics;
+    return metrics;
 }
 
 QRect toQRect(const Rect &r)
@@ -73,13 +71,23 @@ QRect toQRect(const Rect &r)
 
 }  // namespace
 
-QtCanvas::QtCanvas(QPainter &painter, bool printer) : painter_(&painter), printer_(printer)
+QtCanvas::QtCanvas(QPainter &painter, bool printer)
+    : painter_(&painter), printer_(printer), metrics_(sharedMetrics())
 {
     applyPen();
     applyBrush();
 }
 
-QtCanvas::QtCanvas(QImage &image) : own_(std::make_unique<QPainter>(&image)), painter_(own_.get()), printer_(false)
+QtCanvas::QtCanvas(QPainter &painter, Size page, int dpiX, int dpiY, bool printer)
+    : painter_(&painter), printer_(printer), geometry_(Geometry{page, std::max(1, dpiX), std::max(1, dpiY)}),
+      metrics_(sharedMetrics())
+{
+    applyPen();
+    applyBrush();
+}
+
+QtCanvas::QtCanvas(QImage &image)
+    : own_(std::make_unique<QPainter>(&image)), painter_(own_.get()), printer_(false), metrics_(sharedMetrics())
 {
     applyPen();
     applyBrush();
@@ -118,7 +126,22 @@ void QtCanvas::setBrush(const Brush &brush)
 void QtCanvas::setFont(const Font &font)
 {
     font_ = font;
-    painter_->setFont(toQFont(font));
+    // The face the metrics measured, at the size the canvas's resolution
+    // gives it, whatever resolution the painter's device has.
+    const FaceMetrics &face = metrics_.face(font);
+    QFont q(face.file.isEmpty() ? font.family : face.family);
+    const QPaintDevice *device = painter_->device();
+    const int deviceDpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : dpiY();
+    const double points = font.pointSize > 0 ? font.pointSize : 1;
+    q.setPointSizeF(points * dpiY() / deviceDpi);
+    q.setBold(face.bold);
+    q.setItalic(face.italic);
+    q.setUnderline(font.underline);
+    q.setStrikeOut(font.strikeOut);
+    q.setKerning(false);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    q.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    painter_->setFont(q);
 }
 
 void QtCanvas::setTextOpaque(bool opaque)
@@ -187,24 +210,24 @@ void QtCanvas::textOut(int x, int y, const QString &text)
     QPainter &p = *painter_;
     p.save();
     p.setPen(toQColor(font_.color));
-    p.setBackgroundMode(opaque_ ? Qt::OpaqueMode : Qt::TransparentMode);
-    p.setBackground(QBrush(toQColor(brush_.color)));
-    const QFontMetrics fm(p.font(), p.device());
+    const int ascent = metrics_.ascent(font_, dpiY());
     p.translate(x, y);
     if (font_.escapement != 0)
         p.rotate(-font_.escapement / 10.0);
-    p.drawText(0, fm.ascent(), text);
+    if (opaque_)
+        p.fillRect(QRect(0, 0, textWidth(text), textHeight(text)), QBrush(toQColor(brush_.color)));
+    p.drawText(0, ascent, text);
     p.restore();
 }
 
 int QtCanvas::textWidth(const QString &text)
 {
-    return QFontMetrics(painter_->font(), painter_->device()).horizontalAdvance(text);
+    return metrics_.textWidth(font_, text, dpiX());
 }
 
 int QtCanvas::textHeight(const QString &)
 {
-    return QFontMetrics(painter_->font(), painter_->device()).height();
+    return metrics_.textHeight(font_, dpiY());
 }
 
 void QtCanvas::stretchDraw(const Rect &rect, const Image &image)
@@ -220,18 +243,24 @@ void QtCanvas::stretchDraw(const Rect &rect, const Image &image)
 
 Size QtCanvas::pageSize() const
 {
+    if (geometry_)
+        return geometry_->page;
     const QPaintDevice *d = painter_->device();
     return d ? Size{d->width(), d->height()} : Size{};
 }
 
 int QtCanvas::dpiX() const
 {
+    if (geometry_)
+        return geometry_->dpiX;
     const QPaintDevice *d = painter_->device();
     return d ? d->logicalDpiX() : 96;
 }
 
 int QtCanvas::dpiY() const
 {
+    if (geometry_)
+        return geometry_->dpiY;
     const QPaintDevice *d = painter_->device();
     return d ? d->logicalDpiY() : 96;
 }

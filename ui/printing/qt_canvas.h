@@ -5,18 +5,27 @@
 #include <QPoint>
 
 #include <memory>
+#include <optional>
 
 class QImage;
 class QPainter;
 
 namespace morvane::printing {
 
+class FontMetrics;
+
 // The canvas over a QPainter: a widget, a picture or a printer page.
-// Text is measured with the font metrics of the painter's device.
+// Text is measured with the shared FontMetrics, as the PDF writer measures
+// it, so the screen, the printer and a PDF file break lines at the same
+// places; the glyphs are drawn from the same font files.
 class QtCanvas : public Canvas {
 public:
     // Draws with an active painter; printer marks paper (and PDF) devices.
     explicit QtCanvas(QPainter &painter, bool printer = false);
+    // A page of `page` dots at dpiX x dpiY drawn through the painter's
+    // transformation onto another device: a preview lays out at the
+    // printer's resolution and scales the drawing to the screen.
+    QtCanvas(QPainter &painter, Size page, int dpiX, int dpiY, bool printer = false);
     // Opens its own painter on the image for the canvas's lifetime.
     explicit QtCanvas(QImage &image);
     ~QtCanvas() override;
@@ -46,12 +55,18 @@ public:
     QPainter &painter() { return *painter_; }
 
 private:
+    struct Geometry {
+        Size page;
+        int dpiX, dpiY;
+    };
     void applyPen();
     void applyBrush();
 
     std::unique_ptr<QPainter> own_;
     QPainter *painter_;
     bool printer_;
+    std::optional<Geometry> geometry_;
+    FontMetrics &metrics_;
     bool opaque_ = false;
     QPoint pos_;
 };

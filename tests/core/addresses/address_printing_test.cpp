@@ -27,44 +27,16 @@ TEST_F(AddressPrintingTest, RecordAndCountLinesPadNamesToTwentyCharacters)
     EXPECT_EQ(counts[14], "KOSTENST:           \t0");
 }
 
-TEST(AddressPrinting, WrapsAtTheLastBlankAndDropsTheBlankThatWouldStartALine)
-{
-    // 8 pt at 72 dpi on the recording canvas: 4 dots per character.
-    RecordingCanvas canvas({400, 400}, 72);
-    canvas.setFont(AddressPrinting::textFont());
-    struct Case {
-        const char *line;
-        int width;
-        QStringList pieces;
-    };
-    const Case cases[] = {
-        {"short", 40, {"short"}},
-        {"aaaa bbbb cccc", 32, {"aaaa ", "bbbb ", "cccc"}},
-        {"abcdefghijkl", 20, {"abcde", "fghij", "kl"}},
-        {"abcd  efgh", 20, {"abcd ", "efgh"}},
-        {"", 20, {""}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(AddressPrinting::wrap(canvas, c.line, c.width), c.pieces) << c.line;
-}
-
-TEST(AddressPrinting, StartsANewPageWhenALineNoLongerFits)
+TEST(AddressPrinting, PrintsHalfAnInchInsideThePageInCourier)
 {
     RecordingCanvas canvas({600, 300}, 72);
-    QStringList lines;
-    for (int i = 0; i < 30; ++i)
-        lines << QString("line %1").arg(i);
-    const printing::Rect rect = AddressPrinting::pageRect(canvas);
-    EXPECT_EQ(rect, (printing::Rect{36, 36, 564, 264}));
-    AddressPrinting::printLines(canvas, lines, rect);
+    EXPECT_EQ(AddressPrinting::pageRect(canvas), (printing::Rect{36, 36, 564, 264}));
+    AddressPrinting::printLines(canvas, {"FIRMA:\tAlpha"});
     const auto texts = canvas.opsOf(RecordingCanvas::Kind::TextOut);
-    ASSERT_EQ(texts.size(), 30u);
-    EXPECT_FALSE(canvas.opsOf(RecordingCanvas::Kind::NewPage).empty());
-    for (const auto &op : texts) {
-        EXPECT_GE(op.points[0].y, rect.top);
-        EXPECT_LE(op.points[0].y + 10, rect.bottom);
-        EXPECT_EQ(op.font.family, "Courier New");
-    }
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].points[0], (printing::Point{36, 36}));
+    EXPECT_EQ(texts[0].text, "FIRMA:  Alpha");
+    EXPECT_EQ(texts[0].font.family, "Courier New");
 }
 
 TEST_F(AddressPrintingTest, PrintAllPutsEachRecordOnAPageOfItsOwn)

@@ -201,3 +201,102 @@ TEST_F(Print, PdfReadsBackWithAnIndependentReader)
     EXPECT_EQ(text.count(s("Artikel Nr.")), pages);
     EXPECT_EQ(text.count(u'\f'), pages);
 }
+
+TEST_F(Print, PreviewAndPrinterBreakPagesAtTheSameRowsAtEveryResolution)
+{
+    std::vector<JournalRecord> records;
+    for (int i = 0; i < 230; ++i)
+        records.push_back(record(i % 3 ? "-" : "+", QByteArray("Posten ").append(QByteArray::number(i)).constData(),
+                                 "01.12.2026", {{JPrice, "1,25"}}));
+    JournalPrintSettings settings;
+    settings.columns[JPrice] = true;
+
+    // Letter paper, whose size in dots is exact at every resolution.
+    auto pagesOf = [&](int dpi, bool printing, int page) {
+        RecordingCanvas canvas({int(8.5 * dpi), 11 * dpi}, dpi, printing);
+        const int count = printJournal(canvas, settings, records, translator, format, page, printing);
+        std::vector<QStringList> pages(1);
+        for (const auto &op : canvas.ops()) {
+            if (op.kind == RecordingCanvas::Kind::NewPage)
+                pages.emplace_back();
+            else if (op.kind == RecordingCanvas::Kind::TextOut && op.text.startsWith(s("Posten ")))
+                pages.back() << op.text;
+        }
+        EXPECT_EQ(int(pages.size()), printing ? count : 1) << dpi;
+        return std::make_pair(count, pages);
+    };
+    // Sizes whose line heights round differently at each resolution.
+    for (double points : {7.0, 8.5, 10.0, 11.0, 13.0}) {
+        SCOPED_TRACE(points);
+        settings.font.pointSize = points;
+        const auto [count, printed] = pagesOf(300, true, 1);
+        ASSERT_GE(count, 3);
+        for (int dpi : {72, 300, 600}) {
+            const auto [n, pages] = pagesOf(dpi, true, 1);
+            EXPECT_EQ(n, count) << dpi;
+            EXPECT_EQ(pages, printed) << dpi;
+            for (int p = 1; p <= count; ++p)
+                EXPECT_EQ(pagesOf(dpi, false, p).second.front(), printed[std::size_t(p - 1)]) << dpi << " page " << p;
+        }
+    }
+}
+
+TEST_F(Print, TheMarginIsTheSharedOneOnEverySide)
+{
+    const std::vector<JournalRecord> records = {record("-", "a", "01.12.2026")};
+    JournalPrintSettings settings;
+    settings.margin = 25.4;  // one inch
+    RecordingCanvas canvas({850, 1100}, 100);
+    printJournal(canvas, settings, records, translator, format, 1, false);
+    const auto ops = canvas.opsOf(RecordingCanvas::Kind::TextOut);
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front().points[0], (printing::Point{100, 100})) << "the heading at the margin's corner";
+    const auto lines = canvas.opsOf(RecordingCanvas::Kind::LineTo);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().points[0].x, 750) << "the title row's rule ends at the right margin";
+}
+
+TEST_F(Print, TotalsKeepTheDecimalsOfThePricesTheyAdd)
+{
+    JournalPrintSettings settings;
+    for (int f : {JPrice, JBuyingPrice, JProfit, JVat2})
+        settings.columns[std::size_t(f)] = true;
+    auto totals = [&](std::initializer_list<std::pair<int, const char *>> one,
+                      std::initializer_list<std::pair<int, const char *>> two) {
+        const std::vector<JournalRecord> records = {record("-", "a", "01.12.2026", one),
+                                                    record("-", "b", "01.12.2026", two)};
+        RecordingCanvas canvas;
+        printJournal(canvas, settings, records, translator, format, 1, false);
+        QStringList found;
+        for (const QString &t : texts(canvas))
+            if (t.startsWith(s("Gesamt")) || t.startsWith(s("Umstatzsteuer")))
+                found << t;
+        return found.join(u'|');
+    };
+    // Prices booked with three decimals; the VAT is always booked with two.
+    EXPECT_EQ(totals({{JPrice, "1,234"}, {JBuyingPrice, "0,500"}, {JProfit, "0,734"}, {JVat2, "0,20"}, {JVatRate, "19"}},
+                     {{JPrice, "2,001"}, {JBuyingPrice, "1,000"}, {JProfit, "1,001"}, {JVat2, "0,32"}, {JVatRate, "19"}}),
+              s("Gesamtbetrag: 3,235|Gesamtbetrag EK-Preise: 1,500|Gesamter Gewinn: 1,735|Gesamte MwSt."
+                "|Umstatzsteuer 19%: 0,52"));
+    // Two decimals, whole numbers and a mix show at least two.
+    EXPECT_EQ(totals({{JPrice, "1"}}, {{JPrice, "2,5"}}).section(u'|', 0, 0), s("Gesamtbetrag: 3,50"));
+    EXPECT_EQ(totals({{JPrice, "1,10"}}, {{JPrice, "-0,125"}}).section(u'|', 0, 0), s("Gesamtbetrag: 0,975"));
+}
+
+TEST(JournalFilterValues, DistinctNonEmptyValuesOfEachListSorted)
+{
+    std::vector<JournalRecord> records(4);
+    const char *customers[] = {"Zeta", "", "Äpfel AG", "Zeta"};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i][JCustomer] = s(customers[i]);
+        records[i][JCostcenter] = QString::number(10 - int(i));
+    }
+    records[2][JArticle] = s("Schraube");
+    const auto lists = journalFilterValues(sourceOf(records), base::FormatSettings::german().collationLocale);
+    EXPECT_EQ(lists[0], (QStringList{s("Äpfel AG"), s("Zeta")}));
+    EXPECT_EQ(lists[1], QStringList{s("Schraube")});
+    EXPECT_TRUE(lists[2].isEmpty());
+    EXPECT_TRUE(lists[3].isEmpty());
+    EXPECT_EQ(lists[4].size(), 4);
+    EXPECT_TRUE(journalFilterValues({}, QLocale::c())[0].isEmpty());
+}

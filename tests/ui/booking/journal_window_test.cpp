@@ -2,6 +2,7 @@
 // main window, driven through their controls.
 #include "core/articles/article_io.h"
 #include "core/booking/journal.h"
+#include "core/printing/recording_canvas.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/booking/beste_kunden_form.h"
@@ -10,7 +11,8 @@
 #include "ui/booking/buchung_form.h"
 #include "ui/booking/journal_actions.h"
 #include "ui/booking/kommando_form.h"
-#include "ui/booking/protokoll_drucken_form.h"
+#include "ui/booking/buchungen_form.h"
+#include "ui/printing/print_settings_forms.h"
 
 #include "support/temp_workspace.h"
 
@@ -24,6 +26,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -211,7 +214,7 @@ TEST_F(JournalWindow, UndoAsksAndHandsTheMarkedRecordOn)
         form->grab().save(QString::fromLocal8Bit(shot));
 }
 
-TEST_F(JournalWindow, PreviewPagesForwardAndBack)
+TEST_F(JournalWindow, PreviewShowsThePrintersPagesScaledToTheScreen)
 {
     for (int i = 0; i < 120; ++i)
         addRecord(ws(), {{JKind, i % 2 ? "V" : "+"}, {JArticle, "Schraube M6"}, {JAmount, "2,00"},
@@ -219,29 +222,44 @@ TEST_F(JournalWindow, PreviewPagesForwardAndBack)
     form->reopen(false);
     JournalPrintSettings settings;
     settings.columns[JPrice] = true;
-    QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    // A4 at 600 dpi: the layout is the printer's, only the drawing is scaled.
+    const printing::PageGeometry a4{{4961, 7016}, 600, 600};
     ui::TBuchPrintPreForm preview(settings, form->journalSource(), ws().translator, ws().format, a4);
     preview.show();
-    ASSERT_GE(preview.pageCount(), 2);
+    auto *page = preview.findChild<QSpinBox *>(QStringLiteral("PageEd"));
+    auto *zoom = preview.findChild<QSpinBox *>(QStringLiteral("ZoomEd"));
+    ASSERT_TRUE(page && zoom);
+    EXPECT_EQ(page->value(), 1);
+    EXPECT_EQ(zoom->value(), 100);
+    EXPECT_EQ(zoom->singleStep(), 10);
+    auto *box = preview.findChild<QWidget *>(QStringLiteral("PaintBox1"));
+    const int screen = box->logicalDpiX();
+    EXPECT_EQ(box->width(), qRound(4961.0 * screen / 600));
+    zoom->setValue(50);
+    EXPECT_EQ(box->width(), qRound(4961.0 * screen / 600 / 2));
+    zoom->setValue(100);
+
     auto inked = [&] {
+        const QImage img = preview.pageImage();
         int dark = 0;
-        const QImage &img = preview.pageImage();
-        for (int y = 0; y < img.height(); y += 3)
-            for (int x = 0; x < img.width(); x += 3)
-                dark += qGray(img.pixel(x, y)) < 128;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2)
+                dark += qGray(img.pixel(x, y)) < 160;
         return dark;
     };
     EXPECT_GT(inked(), 500);
-    preview.findChild<QPushButton *>(QStringLiteral("WeiterBtn"))->click();
-    EXPECT_EQ(preview.page(), 2);
-    for (int i = 0; i < 10; ++i)
-        preview.findChild<QPushButton *>(QStringLiteral("WeiterBtn"))->click();
-    EXPECT_EQ(preview.page(), preview.pageCount()) << "stops at the last page";
-    EXPECT_GT(inked(), 50);
-    preview.findChild<QPushButton *>(QStringLiteral("ZurueckBtn"))->click();
-    EXPECT_EQ(preview.page(), preview.pageCount() - 1);
+    ASSERT_GE(preview.pageCount(), 2);
+    printing::RecordingCanvas printer(a4.page, 600, true);
+    EXPECT_EQ(booking::printJournal(printer, settings, form->journalSource(), ws().translator, ws().format, 1, true),
+              preview.pageCount())
+        << "the printer has as many pages as the preview";
+    page->setValue(preview.pageCount());
+    EXPECT_GT(inked(), 20) << "the last page carries the totals";
+    page->setValue(preview.pageCount() + 1);
+    EXPECT_EQ(inked(), 0) << "a page after the last is white";
     if (const QByteArray shot = qgetenv("MORVANE_SCREENSHOT_PREVIEW"); !shot.isEmpty()) {
-        preview.showPage(1);
+        page->setValue(1);
+        preview.resize(900, 1000);
         preview.grab().save(QString::fromLocal8Bit(shot));
     }
 }
@@ -250,7 +268,7 @@ TEST_F(JournalWindow, PrintDialogListsTheVisibleValuesSortedAndStartsWithTheDefa
 {
     QTest::keyClicks(child<QLineEdit>("FilterEd"), s("Kunde"));
     click("FilterBtn");
-    ui::TProtokollDruckenForm dialog(ws(), printer);
+    ui::TBuchungenForm dialog(ws(), printer);
     dialog.setSource(form->journalSource());
     auto *customers = dialog.findChild<QComboBox *>(QStringLiteral("KundeCombo"));
     QStringList items;
@@ -269,7 +287,12 @@ TEST_F(JournalWindow, PrintDialogListsTheVisibleValuesSortedAndStartsWithTheDefa
     EXPECT_FALSE(taken.from.isValid());
     EXPECT_TRUE(taken.appendDateRange);
     EXPECT_TRUE(taken.totalPrice && taken.totalVat && taken.totalProfit && taken.totalBuyingPrice);
-    EXPECT_EQ(taken.marginLeft, 15);
+    EXPECT_EQ(taken.margin, 15) << "the shared margin";
+    printing::PrintSettings shared;
+    shared.margin = 22;
+    ui::PrintSettingsStore::save(shared);
+    EXPECT_EQ(dialog.settings().margin, 22);
+    ui::PrintSettingsStore::save({});
 
     customers->setCurrentText(s("Kunde AB"));
     dialog.findChild<QLineEdit *>(QStringLiteral("VonEd"))->setText(s("2.12.2026"));

@@ -2,6 +2,7 @@
 
 #include "core/app/workspace.h"
 #include "core/booking/journal_print.h"
+#include "core/printing/page_drawing.h"
 
 #include <QDialog>
 
@@ -11,7 +12,6 @@
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLineEdit;
 class QPrinter;
 class QRadioButton;
@@ -20,11 +20,12 @@ namespace morvane::ui {
 
 // "Protokoll/Buchungen drucken": what the journal printout shows, kept in
 // the window state; the column order and widths travel with the article
-// file. Preview and printer draw with the same routine.
-class TProtokollDruckenForm final : public QDialog {
+// file, the margin is the one all table printouts share. Preview, printer
+// and PDF draw with the same routine.
+class TBuchungenForm final : public QDialog {
     Q_OBJECT
 public:
-    TProtokollDruckenForm(app::Workspace &ws, QPrinter &printer, QWidget *parent = nullptr);
+    TBuchungenForm(app::Workspace &ws, QPrinter &printer, QWidget *parent = nullptr);
 
     // The records to print; the filter lists take their distinct values.
     void setSource(booking::JournalSource source);
@@ -35,12 +36,15 @@ public:
     void SpaltenUmsortierenBtnClick();
     void SpaltenbreitenBtnClick();
     void SchriftBtnClick();
+    void DruckRandBtnClick();
+    void PdfBtnClick();
 
 protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
     void restoreState();
+    printing::PageDrawing drawing() const;
     // The check boxes and radio buttons the window state keeps.
     QList<QAbstractButton *> switches() const;
     QList<QComboBox *> filterCombos() const;
@@ -70,7 +74,6 @@ private:
     QComboBox *KategorieCombo;
     QComboBox *LieferantCombo;
     QComboBox *KostenstelleCombo;
-    std::array<QDoubleSpinBox *, 4> RandEds{};
 };
 
 }  // namespace morvane::ui

@@ -1,18 +1,16 @@
-#include "ui/booking/protokoll_drucken_form.h"
+#include "ui/booking/buchungen_form.h"
 
 #include "core/articles/shared_access.h"
-#include "core/booking/journal_evaluations.h"
 #include "ui/app/window_state.h"
 #include "ui/booking/buch_print_pre_form.h"
 #include "ui/booking/buchung_form.h"
 #include "ui/i18n/component_translator.h"
-#include "ui/printing/qt_canvas.h"
+#include "ui/printing/print_output.h"
+#include "ui/printing/print_settings_forms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,12 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -56,10 +52,10 @@ QComboBox *filterCombo(QWidget *parent, const char *name)
 
 }  // namespace
 
-TProtokollDruckenForm::TProtokollDruckenForm(app::Workspace &ws, QPrinter &printer, QWidget *parent)
+TBuchungenForm::TBuchungenForm(app::Workspace &ws, QPrinter &printer, QWidget *parent)
     : QDialog(parent), ws_(ws), printer_(printer)
 {
-    setObjectName(QStringLiteral("ProtokollDruckenForm"));
+    setObjectName(QStringLiteral("BuchungenForm"));
     setWindowTitle(QStringLiteral("Protokoll/Buchungen drucken"));
     const JournalPrintSettings defaults;
     font_ = defaults.font;
@@ -128,44 +124,32 @@ TProtokollDruckenForm::TProtokollDruckenForm(app::Workspace &ws, QPrinter &print
     filters->addRow(QStringLiteral("Nur Buchungen dieses Lieferanten drucken:"), LieferantCombo);
     filters->addRow(QStringLiteral("Nur Buchungen dieser Kostenstelle drucken:"), KostenstelleCombo);
 
-    auto *margins = new QHBoxLayout;
-    const char *marginNames[] = {"RandLinksEd", "RandObenEd", "RandRechtsEd", "RandUntenEd"};
-    const char *marginCaptions[] = {"Links", "Oben", "Rechts", "Unten"};
-    margins->addWidget(new QLabel(QStringLiteral("Druckränder (mm):"), this));
-    for (int i = 0; i < 4; ++i) {
-        auto *e = new QDoubleSpinBox(this);
-        e->setObjectName(QLatin1String(marginNames[i]));
-        e->setRange(0, 100);
-        e->setDecimals(1);
-        e->setValue(15);
-        RandEds[std::size_t(i)] = e;
-        margins->addWidget(new QLabel(QString::fromUtf8(marginCaptions[i]), this));
-        margins->addWidget(e);
-    }
-    margins->addStretch();
-
     QPushButton *order = namedButton(this, "Spalten umsortieren...", "SpaltenUmsortierenBtn");
     QPushButton *widths = namedButton(this, "Spaltenbreiten...", "SpaltenbreitenBtn");
     QPushButton *font = namedButton(this, "Schriftart...", "SchriftBtn");
+    QPushButton *margin = namedButton(this, "Druckrand einstellen...", "DruckRandBtn");
     QPushButton *setup = namedButton(this, "Druckereinrichtung...", "DruckereinrichtungBtn");
+    QPushButton *pdf = namedButton(this, "PDF...", "PdfBtn");
     QPushButton *preview = namedButton(this, "Druckvorschau", "VorschauBtn");
     QPushButton *print = namedButton(this, "Drucken", "DruckenBtn");
     QPushButton *close = namedButton(this, "Schließen", "SchliessenBtn");
-    connect(order, &QPushButton::clicked, this, &TProtokollDruckenForm::SpaltenUmsortierenBtnClick);
-    connect(widths, &QPushButton::clicked, this, &TProtokollDruckenForm::SpaltenbreitenBtnClick);
-    connect(font, &QPushButton::clicked, this, &TProtokollDruckenForm::SchriftBtnClick);
+    connect(order, &QPushButton::clicked, this, &TBuchungenForm::SpaltenUmsortierenBtnClick);
+    connect(widths, &QPushButton::clicked, this, &TBuchungenForm::SpaltenbreitenBtnClick);
+    connect(font, &QPushButton::clicked, this, &TBuchungenForm::SchriftBtnClick);
+    connect(margin, &QPushButton::clicked, this, &TBuchungenForm::DruckRandBtnClick);
+    connect(pdf, &QPushButton::clicked, this, &TBuchungenForm::PdfBtnClick);
     connect(setup, &QPushButton::clicked, this, [this] {
         QPrintDialog dialog(&printer_, this);
         dialog.exec();
     });
-    connect(preview, &QPushButton::clicked, this, &TProtokollDruckenForm::VorschauBtnClick);
-    connect(print, &QPushButton::clicked, this, &TProtokollDruckenForm::DruckenBtnClick);
+    connect(preview, &QPushButton::clicked, this, &TBuchungenForm::VorschauBtnClick);
+    connect(print, &QPushButton::clicked, this, &TBuchungenForm::DruckenBtnClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {order, widths, font, setup})
+    for (QPushButton *b : {order, widths, font, margin, setup})
         buttons->addWidget(b);
     buttons->addStretch();
-    for (QPushButton *b : {preview, print, close})
+    for (QPushButton *b : {preview, pdf, print, close})
         buttons->addWidget(b);
 
     auto *middle = new QHBoxLayout;
@@ -175,37 +159,27 @@ TProtokollDruckenForm::TProtokollDruckenForm(app::Workspace &ws, QPrinter &print
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addLayout(filters);
-    layout->addLayout(margins);
     layout->addLayout(buttons);
     TranslateComponents(this, ws_.translator);
     restoreState();
 }
 
-void TProtokollDruckenForm::setSource(booking::JournalSource source)
+void TBuchungenForm::setSource(booking::JournalSource source)
 {
     source_ = std::move(source);
     const QList<QComboBox *> combos = filterCombos();
-    const int fields[] = {booking::JCustomer, booking::JArticle, booking::JCategory, booking::JSupplier,
-                          booking::JCostcenter};
-    std::array<QSet<QString>, 5> values;
-    if (source_)
-        source_([&](const booking::JournalRecord &r) {
-            for (std::size_t i = 0; i < values.size(); ++i)
-                values[i].insert(r[std::size_t(fields[i])]);
-            return true;
-        });
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto lists = booking::journalFilterValues(source_, ws_.format.collationLocale);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
         QComboBox *combo = combos[qsizetype(i)];
         const QString keep = combo->currentText();
         combo->clear();
         combo->addItem(QString());
-        combo->addItems(booking::sortedDistinct(QStringList(values[i].begin(), values[i].end()),
-                                                ws_.format.collationLocale));
+        combo->addItems(lists[i]);
         combo->setCurrentText(keep);
     }
 }
 
-JournalPrintSettings TProtokollDruckenForm::settings() const
+JournalPrintSettings TBuchungenForm::settings() const
 {
     JournalPrintSettings s;
     s.heading = UeberschriftEd->text();
@@ -232,37 +206,41 @@ JournalPrintSettings TProtokollDruckenForm::settings() const
     s.spaltebuch = ws_.articleSettings.spaltebuch;
     s.widths = ws_.articleSettings.journalWidths;
     s.font = font_;
-    s.marginLeft = RandEds[0]->value();
-    s.marginTop = RandEds[1]->value();
-    s.marginRight = RandEds[2]->value();
-    s.marginBottom = RandEds[3]->value();
+    s.margin = PrintSettingsStore::load().margin;
     return s;
 }
 
-void TProtokollDruckenForm::VorschauBtnClick()
+printing::PageDrawing TBuchungenForm::drawing() const
 {
-    const JournalPrintSettings s = settings();
-    TBuchPrintPreForm preview(s, source_, ws_.translator, ws_.format, printer_.pageLayout(), this);
+    return journalDrawing(settings(), source_, ws_.translator, ws_.format);
+}
+
+void TBuchungenForm::VorschauBtnClick()
+{
+    TBuchPrintPreForm preview(settings(), source_, ws_.translator, ws_.format, paperOf(printer_), this);
     preview.exec();
 }
 
-void TProtokollDruckenForm::DruckenBtnClick()
+void TBuchungenForm::DruckenBtnClick()
 {
     QPrintDialog dialog(&printer_, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // The margins are the printout's own: it draws from the paper's edge.
-    printer_.setFullPage(true);
-    printer_.setDocName(UeberschriftEd->text());
-    QPainter painter;
-    if (!painter.begin(&printer_))
-        return;
-    printing::QtCanvas canvas(painter, true);
-    booking::printJournal(canvas, settings(), source_, ws_.translator, ws_.format, 1, true);
-    painter.end();
+    printOn(printer_, UeberschriftEd->text(), drawing(), ws_.translator, this);
 }
 
-void TProtokollDruckenForm::SpaltenUmsortierenBtnClick()
+void TBuchungenForm::PdfBtnClick()
+{
+    savePdfAs(this, ws_.translator, UeberschriftEd->text(), paperOf(printer_), drawing());
+}
+
+void TBuchungenForm::DruckRandBtnClick()
+{
+    TDruckRandForm dialog(ws_.translator, this);
+    dialog.edit();
+}
+
+void TBuchungenForm::SpaltenUmsortierenBtnClick()
 {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("SpaltenUmsortierenForm"));
@@ -294,7 +272,7 @@ void TProtokollDruckenForm::SpaltenUmsortierenBtnClick()
     });
 }
 
-void TProtokollDruckenForm::SpaltenbreitenBtnClick()
+void TBuchungenForm::SpaltenbreitenBtnClick()
 {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("SpaltenbreitenForm"));
@@ -333,22 +311,12 @@ void TProtokollDruckenForm::SpaltenbreitenBtnClick()
     });
 }
 
-void TProtokollDruckenForm::SchriftBtnClick()
+void TBuchungenForm::SchriftBtnClick()
 {
-    bool ok = false;
-    QFont initial(font_.family, int(font_.pointSize));
-    initial.setBold(font_.bold);
-    initial.setItalic(font_.italic);
-    const QFont chosen = QFontDialog::getFont(&ok, initial, this);
-    if (!ok)
-        return;
-    font_.family = chosen.family();
-    font_.pointSize = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 10;
-    font_.bold = chosen.bold();
-    font_.italic = chosen.italic();
+    choosePrintFont(this, font_);
 }
 
-QList<QAbstractButton *> TProtokollDruckenForm::switches() const
+QList<QAbstractButton *> TBuchungenForm::switches() const
 {
     QList<QAbstractButton *> all = {DatumAnhaengenCheck, LieferdatumCheck,  BeideRadio,       AbgaengeRadio,
                                     ZugaengeRadio,       NurVerkaeufeCheck, GesamtbetragCheck, GesamtMwstCheck,
@@ -358,12 +326,12 @@ QList<QAbstractButton *> TProtokollDruckenForm::switches() const
     return all;
 }
 
-QList<QComboBox *> TProtokollDruckenForm::filterCombos() const
+QList<QComboBox *> TBuchungenForm::filterCombos() const
 {
     return {KundeCombo, ArtikelCombo, KategorieCombo, LieferantCombo, KostenstelleCombo};
 }
 
-void TProtokollDruckenForm::restoreState()
+void TBuchungenForm::restoreState()
 {
     const QVariantMap v = WindowStateStorage::restore(this);
     auto text = [&](QLineEdit *e) { e->setText(v.value(e->objectName(), e->text()).toString()); };
@@ -375,8 +343,6 @@ void TProtokollDruckenForm::restoreState()
         flag(b);
     for (QComboBox *c : filterCombos())
         c->setCurrentText(v.value(c->objectName()).toString());
-    for (QDoubleSpinBox *e : RandEds)
-        e->setValue(v.value(e->objectName(), e->value()).toDouble());
     font_.family = v.value(QStringLiteral("FontName"), font_.family).toString();
     font_.pointSize = v.value(QStringLiteral("FontSize"), font_.pointSize).toDouble();
     font_.bold = v.value(QStringLiteral("FontBold"), font_.bold).toBool();
@@ -385,7 +351,7 @@ void TProtokollDruckenForm::restoreState()
         font_.pointSize = 10;
 }
 
-void TProtokollDruckenForm::hideEvent(QHideEvent *event)
+void TBuchungenForm::hideEvent(QHideEvent *event)
 {
     QVariantMap v;
     for (QLineEdit *e : {UeberschriftEd, VonEd, BisEd})
@@ -394,8 +360,6 @@ void TProtokollDruckenForm::hideEvent(QHideEvent *event)
         v.insert(b->objectName(), b->isChecked());
     for (QComboBox *c : filterCombos())
         v.insert(c->objectName(), c->currentText());
-    for (QDoubleSpinBox *e : RandEds)
-        v.insert(e->objectName(), e->value());
     v.insert(QStringLiteral("FontName"), font_.family);
     v.insert(QStringLiteral("FontSize"), font_.pointSize);
     v.insert(QStringLiteral("FontBold"), font_.bold);

@@ -1,0 +1,15 @@
+#include "core/printing/page_drawing.h"
+
+namespace morvane::printing {
+
+PdfCanvas::Result printToPdf(const QString &path, const PageGeometry &paper, const PageDrawing &draw)
+{
+    PdfCanvas pdf;
+    pdf.setPageSize(PdfCanvas::pageSizeFromPrinter(paper.page, paper.dpiX, paper.dpiY));
+    if (!pdf.beginDoc(path))
+        return {false, QStringLiteral("Konnte PDF-Datei nicht erstellen!")};
+    draw(pdf, 1, true);
+    return pdf.endDoc();
+}
+
+}  // namespace morvane::printing
