@@ -195,7 +195,7 @@ bool ArticleEditor::confirmNumber(const Article &draft)
     return answer == base::Answer::Yes;
 }
 
-EditResult ArticleEditor::commit(Article draft, bool computeExpiry)
+EditResult ArticleEditor::commit(Article draft, bool computeExpiry, const GroupSumRule &groupSum)
 {
     if (!open_)
         return EditResult::AccessRefused;
@@ -208,6 +208,7 @@ EditResult ArticleEditor::commit(Article draft, bool computeExpiry)
     if (computeExpiry)
         draft.field(Haltbarkeitsdatum) = expiryFromShelfLife(draft.field(Haltbarkeit), ws_.clock.today(), ws_.format);
     computeDerivedFields(draft, ws_.format);
+    applyProducts(ws_.options, draft, ws_.format);
 
     // Work on a copy of the list: a failed save leaves the list as it was.
     ArticleList before = ws_.articles;
@@ -222,6 +223,7 @@ EditResult ArticleEditor::commit(Article draft, bool computeExpiry)
         row = int(ws_.articles.size()) - 1;
         line = ws_.translator.message(258) + u' ' + draft.name;
     }
+    applyGroupSum(ws_.articles, groupSum, std::size_t(row), ws_.format);
     if (SaveFile(ws_) != SaveResult::Saved) {
         ws_.articles = std::move(before);
         endPhase();

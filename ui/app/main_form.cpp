@@ -5,6 +5,7 @@
 #include "core/articles/article_io.h"
 #include "core/articles/article_sort.h"
 #include "core/articles/shared_access.h"
+#include "core/booking/quantity_field.h"
 #include "core/i18n/message_table.h"
 #include "core/settings/admin_options_file.h"
 #include "core/settings/options_store.h"
@@ -180,9 +181,10 @@ void TMainForm::buildLayout()
     booking->addWidget(new QLabel(QStringLiteral("Menge:"), BookingPanel));
     MengeEd = new QDoubleSpinBox(BookingPanel);
     MengeEd->setObjectName(QStringLiteral("MengeEd"));
-    MengeEd->setRange(0.01, 1000000000);
-    MengeEd->setDecimals(2);
-    MengeEd->setValue(1);
+    const booking::QuantityField quantity = booking::quantityField(booking::BookingOptions(), base::Decimal::fromInt(1));
+    MengeEd->setRange(quantity.minimum.toDouble(), quantity.maximum.toDouble());
+    MengeEd->setDecimals(quantity.decimals);
+    MengeEd->setValue(quantity.preset.toDouble());
     booking->addWidget(MengeEd);
     // The long caption wraps, so the shown booking panel fits a small screen.
     auto *scanLabel =

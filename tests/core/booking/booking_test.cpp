@@ -40,11 +40,11 @@ struct Booking : ::testing::Test {
     BookingOutcome book(int row, const char *quantity, Direction direction, const BookingOptions &options = {})
     {
         BookingContext c;
-        c.row = row;
+        c.article = ArticleIdentity::of(ws().articles, row);
         c.quantity = dec(quantity);
         c.direction = direction;
         c.userName = s("Erika");
-        return buche(ws(), session, options, c);
+        return bookAskingFirst(ws(), session, options, c);
     }
 
     ArticleList onDisk() const
@@ -127,7 +127,7 @@ TEST_F(Booking, QuantityRules)
         options.autoDirectionByStock = c.autoDirection;
         options.wholePieces = c.wholePieces;
         BookingContext context;
-        context.row = 0;
+        context.article = ArticleIdentity::of(w.articles, 0);
         context.quantity = dec(c.quantity);
         context.direction = c.direction;
         context.userName = s("Erika");
@@ -232,7 +232,7 @@ TEST_F(Booking, KindsAndPricesBySaleAndOptions)
         BookingOptions options;
         options.threePriceDecimals = c.threeDecimals;
         BookingContext context;
-        context.row = 0;
+        context.article = ArticleIdentity::of(ws().articles, 0);
         context.quantity = dec("2");
         context.direction = c.direction;
         context.alsverkauf = c.asSale;
@@ -551,7 +551,7 @@ TEST_F(Booking, UndoBooksTheOppositeOfTheNewestRecord)
     const QString longName = s("Sechskantschraube verzinkt DIN 933 M8 x 40 mm, Packung zu 100");
     store({makeArticle(longName, {{ArtikelNr, s("3")}, {Menge, s("10")}})});
     BookingContext c;
-    c.row = 0;
+    c.article = ArticleIdentity::of(ws().articles, 0);
     c.quantity = dec("2,5");
     c.direction = Direction::Receipt;
     c.userName = s("Erika");
@@ -582,7 +582,7 @@ TEST_F(Booking, UndoCarriesThePromptValuesOfTheUndoneRecord)
 {
     store({stocked("5")});
     BookingContext c;
-    c.row = 0;
+    c.article = ArticleIdentity::of(ws().articles, 0);
     c.quantity = dec("1");
     c.direction = Direction::Issue;
     c.autobooking = true;

@@ -574,4 +574,60 @@ TEST_F(BookingWindow, AllFunctionsShowWhatIsDeliveredHiddenButNotWhatRightsHide)
     EXPECT_TRUE(functions->isVisible());
 }
 
+TEST_F(BookingWindow, ArticleChosenBeforeTheQuantityDialogIsBookedAfterTheListWasReRead)
+{
+    switchOn("Menge nach dem Scannen des Barcodes eingeben");
+    select(1);
+    MengeEd->setValue(1);
+    DialogDriver driver;
+    driver.then([&](QWidget *w) {
+        // Another workstation puts an article in front while the dialog is
+        // open; the dialog stays until this window has re-read the list.
+        test::TempWorkspace other;
+        other.ws->folders.progpath = fixture.data.path() + u'/';
+        other.ws->format = form->workspace().format;
+        ASSERT_EQ(OpenFile(*other.ws), ReadResult::Read);
+        other.ws->articles.insert(other.ws->articles.begin(),
+                                  test::makeArticle(s("Anker"), {{ArtikelNr, s("1")}, {Menge, s("3")}}));
+        ASSERT_EQ(SaveFile(*other.ws), SaveResult::Saved);
+        auto *poll = new QTimer(w);
+        QObject::connect(poll, &QTimer::timeout, w, [this, w, poll] {
+            if (form->workspace().articles.size() == 3) {
+                poll->stop();
+                accept(w);
+            }
+        });
+        poll->start(20);
+    });
+    driver.run([&] { BuchenBtn->click(); });
+    EXPECT_TRUE(driver.finished()) << driver.seen.join(u',').toStdString();
+
+    const ArticleList disk = fixture.onDisk(form->workspace().format);
+    ASSERT_EQ(disk.size(), 3u);
+    EXPECT_EQ(disk[0].field(Menge), s("3"));
+    EXPECT_EQ(disk[1].name, s("Schraube"));
+    EXPECT_EQ(disk[1].field(Menge), s("10"));
+    EXPECT_EQ(disk[2].name, s("Mutter"));
+    EXPECT_EQ(disk[2].field(Menge), quantity("4,00"));
+    const auto journal = fixture.journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(booking::rightTrimmed(journal[0][booking::JArticle]), s("Mutter"));
+    EXPECT_EQ(form->articleView()->selectionModel()->selectedRows().value(0).row(), 2);
+}
+
+TEST_F(BookingWindow, LabelAndOrderMailWishesAreNotedInTheProtocol)
+{
+    switchOn("Beim Abbuchen automatisch Barcode Etikett drucken");
+    switchOn("Beim Unterschreiten der Mindestmenge Bestell Email aufrufen");
+    switchOn("Keine Warnung beim Unterschreiten der Mindestmenge");
+    select(1);
+    MengeEd->setValue(6);  // 5 in stock: below the minimum of 0
+    DialogDriver none;
+    none.run([&] { BuchenBtn->click(); });
+    EXPECT_TRUE(none.finished()) << none.seen.join(u',').toStdString();
+    const QString protocol = form->findChild<QPlainTextEdit *>(s("ProtokollMemo"))->toPlainText();
+    EXPECT_TRUE(protocol.contains(s("Kein automatischer Etikettendruck möglich für: Mutter"))) << protocol.toStdString();
+    EXPECT_TRUE(protocol.contains(s("Keine automatische Bestell Email möglich für: Mutter"))) << protocol.toStdString();
+}
+
 }  // namespace

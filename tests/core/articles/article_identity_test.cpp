@@ -1,0 +1,51 @@
+#include "core/articles/article_identity.h"
+
+#include "support/temp_workspace.h"
+
+#include <gtest/gtest.h>
+
+using namespace morvane;
+using namespace morvane::articles;
+using test::makeArticle;
+using test::s;
+
+namespace {
+
+Article milch(const char *batch, const char *expiry)
+{
+    return makeArticle(s("Milch"), {{ArtikelNr, s("17")}, {Chargennr, s(batch)}, {Haltbarkeitsdatum, s(expiry)}});
+}
+
+TEST(ArticleIdentity, FindsItsRowAfterTheListChanged)
+{
+    const ArticleList list = {makeArticle(s("Anker"), {{ArtikelNr, s("1")}}), milch("B1", "01.12.2026"),
+                              milch("B2", "01.01.2027"), milch("B2", "01.01.2027")};
+    const ArticleIdentity second = ArticleIdentity::of(list, 2);
+    const ArticleIdentity twin = ArticleIdentity::of(list, 3);
+    EXPECT_EQ(second.occurrence, 0);
+    EXPECT_EQ(twin.occurrence, 1);
+    EXPECT_FALSE(ArticleIdentity::of(list, 4).valid);
+    EXPECT_FALSE(ArticleIdentity::of(list, -1).valid);
+    EXPECT_EQ(ArticleIdentity().find(list), -1);
+
+    struct Case {
+        const char *name;
+        ArticleList list;
+        int second, twin;  // where each is found
+    };
+    const Case cases[] = {
+        {"unchanged", list, 2, 3},
+        {"row inserted on top", {milch("B0", ""), list[0], list[1], list[2], list[3]}, 3, 4},
+        {"the other batch moved in front", {list[2], list[1], list[0], list[3]}, 0, 3},
+        // Equal rows cannot be told apart: the one left stands for both.
+        {"one of the twins gone", {list[0], list[1], list[2]}, 2, 2},
+        {"the batch gone", {list[0], list[1]}, -1, -1},
+        {"the batch number changed", {list[0], list[1], milch("B3", "01.01.2027")}, -1, -1},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(second.find(c.list), c.second) << c.name;
+        EXPECT_EQ(twin.find(c.list), c.twin) << c.name;
+    }
+}
+
+}  // namespace
