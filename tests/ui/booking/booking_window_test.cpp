@@ -590,14 +590,8 @@ TEST_F(BookingWindow, ArticleChosenBeforeTheQuantityDialogIsBookedAfterTheListWa
         other.ws->articles.insert(other.ws->articles.begin(),
                                   test::makeArticle(s("Anker"), {{ArtikelNr, s("1")}, {Menge, s("3")}}));
         ASSERT_EQ(SaveFile(*other.ws), SaveResult::Saved);
-        auto *poll = new QTimer(w);
-        QObject::connect(poll, &QTimer::timeout, w, [this, w, poll] {
-            if (form->workspace().articles.size() == 3) {
-                poll->stop();
-                accept(w);
-            }
-        });
-        poll->start(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->workspace().articles.size() == 3; }, 10000));
+        accept(w);
     });
     driver.run([&] { BuchenBtn->click(); });
     EXPECT_TRUE(driver.finished()) << driver.seen.join(u',').toStdString();
