@@ -7,6 +7,7 @@
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/articles/article_table_model.h"
+#include "ui/articles/neuer_artikel_form.h"
 #include "ui/booking/abfrage_reihen_form.h"
 #include "ui/booking/booking_actions.h"
 #include "ui/booking/kunde_eingeben_form.h"
@@ -622,6 +623,31 @@ TEST_F(BookingWindow, LabelAndOrderMailWishesAreNotedInTheProtocol)
     const QString protocol = form->findChild<QPlainTextEdit *>(s("ProtokollMemo"))->toPlainText();
     EXPECT_TRUE(protocol.contains(s("Kein automatischer Etikettendruck möglich für: Mutter"))) << protocol.toStdString();
     EXPECT_TRUE(protocol.contains(s("Keine automatische Bestell Email möglich für: Mutter"))) << protocol.toStdString();
+}
+
+TEST_F(BookingWindow, ArticleDialogBookingButtonSavesAndBooksTheEditedArticle)
+{
+    select(1);
+    MengeEd->setValue(2);
+    form->findChild<QRadioButton *>(s("ZugangCheck"))->setChecked(true);
+    DialogDriver driver;
+    driver.then([](QWidget *w) {
+        auto *dialog = as<ui::TNeuerArtikelForm>(w);
+        ASSERT_TRUE(dialog->BuchenBtn->isVisible());
+        dialog->findChild<QLineEdit *>(s("Edit1"))->setText(s("Mutter M8"));
+        QMetaObject::invokeMethod(dialog->BuchenBtn, "click", Qt::QueuedConnection);
+    });
+    driver.run([&] { form->findChild<QPushButton *>(s("EditArtikelBtn"))->click(); });
+    EXPECT_TRUE(driver.finished()) << driver.seen.join(u',').toStdString();
+
+    const ArticleList disk = fixture.onDisk(form->workspace().format);
+    ASSERT_EQ(disk.size(), 2u);
+    EXPECT_EQ(disk[1].name, s("Mutter M8"));
+    EXPECT_EQ(disk[1].field(Menge), quantity("7,00"));
+    EXPECT_EQ(disk[0].field(Menge), s("10"));
+    const auto journal = fixture.journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(booking::rightTrimmed(journal[0][booking::JArticle]), s("Mutter M8"));
 }
 
 }  // namespace
