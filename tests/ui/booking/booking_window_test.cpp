@@ -650,4 +650,30 @@ TEST_F(BookingWindow, ArticleDialogBookingButtonSavesAndBooksTheEditedArticle)
     EXPECT_EQ(booking::rightTrimmed(journal[0][booking::JArticle]), s("Mutter M8"));
 }
 
+TEST_F(BookingWindow, MarkedArticleStaysMarkedWhenAnotherWorkstationChangesTheList)
+{
+    auto change = [&](const std::function<void(ArticleList &)> &edit) {
+        test::TempWorkspace other;
+        other.ws->folders.progpath = fixture.data.path() + u'/';
+        other.ws->format = form->workspace().format;
+        ASSERT_EQ(OpenFile(*other.ws), ReadResult::Read);
+        const std::size_t before = other.ws->articles.size();
+        edit(other.ws->articles);
+        ASSERT_EQ(SaveFile(*other.ws), SaveResult::Saved);
+        const std::size_t after = other.ws->articles.size();
+        ASSERT_NE(before, after);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->workspace().articles.size() == after; }, 10000));
+    };
+    auto marked = [&] { return form->articleView()->selectionModel()->selectedRows(); };
+    select(1);
+    change([](ArticleList &l) { l.insert(l.begin(), test::makeArticle(s("Anker"), {{ArtikelNr, s("1")}})); });
+    ASSERT_EQ(marked().size(), 1);
+    EXPECT_EQ(marked()[0].row(), 2);
+    EXPECT_EQ(form->workspace().articles[2].name, s("Mutter"));
+
+    // Gone: nothing is marked, so the button cannot book a neighbour by mistake.
+    change([](ArticleList &l) { l.pop_back(); });
+    EXPECT_TRUE(marked().isEmpty());
+}
+
 }  // namespace
