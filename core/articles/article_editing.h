@@ -92,8 +92,6 @@ public:
 private:
     bool openPhase();
     void endPhase();
-    // The row again after the write phase may have re-read the list.
-    int locate(int row, const Article &seen) const;
     // Rights, write phase and the row found again: the start of editing and
     // duplicating. `at` is the row in the list as it is now, -1 on failure.
     EditResult takeRow(int row, int right, Article &draft, int &at);

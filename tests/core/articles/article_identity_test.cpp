@@ -1,5 +1,8 @@
 #include "core/articles/article_identity.h"
 
+#include "core/articles/article_editing.h"
+#include "core/articles/article_io.h"
+
 #include "support/temp_workspace.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +49,33 @@ TEST(ArticleIdentity, FindsItsRowAfterTheListChanged)
         EXPECT_EQ(second.find(c.list), c.second) << c.name;
         EXPECT_EQ(twin.find(c.list), c.twin) << c.name;
     }
+}
+
+TEST(ArticleIdentity, EditingFindsTheChosenBatchWithTheStockAnotherWorkstationSaved)
+{
+    test::TempWorkspace t;
+    app::Workspace &ws = *t.ws;
+    ws.articles = {milch("B1", "01.12.2026"), milch("B2", "01.01.2027")};
+    ASSERT_EQ(SaveFile(ws), SaveResult::Saved);
+    {
+        // Another workstation books on the chosen batch and puts a row on top.
+        base::ScriptedPrompter quiet;
+        app::Workspace other(ws.folders, t.clock, quiet);
+        ASSERT_EQ(OpenFile(other), ReadResult::Read);
+        other.articles[1].field(Menge) = s("4");
+        other.articles.insert(other.articles.begin(), makeArticle(s("Anker")));
+        ASSERT_EQ(SaveFile(other), SaveResult::Saved);
+    }
+    ws.kownfileage = {};  // this workstation has not seen that save
+
+    settings::Session session;
+    ArticleEditor editor(ws, session);
+    Article draft;
+    ASSERT_EQ(editor.beginEdit(1, draft), EditResult::Saved);
+    EXPECT_EQ(editor.row(), 2);
+    EXPECT_EQ(draft.field(Chargennr), s("B2"));
+    EXPECT_EQ(draft.field(Menge), s("4"));
+    editor.cancel();
 }
 
 }  // namespace
