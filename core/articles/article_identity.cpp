@@ -40,4 +40,59 @@ int ArticleIdentity::find(const ArticleList &list) const
     return last;
 }
 
+namespace {
+
+// The fields of an identity as one hash key; each is preceded by its length
+// so no content can imitate another split.
+QString keyOf(const QString &name, const QString &number, const QString &barcode, const QString &batch,
+              const QString &expiry)
+{
+    QString key;
+    for (const QString *part : {&name, &number, &barcode, &batch, &expiry})
+        key += QString::number(part->size()) + u':' + *part;
+    return key;
+}
+
+QString keyOf(const Article &a)
+{
+    return keyOf(a.name, a.field(ArtikelNr), a.field(Barcode), a.field(Chargennr), a.field(Haltbarkeitsdatum));
+}
+
+}  // namespace
+
+std::vector<ArticleIdentity> identitiesOf(const ArticleList &list)
+{
+    std::vector<ArticleIdentity> out;
+    out.reserve(list.size());
+    QHash<QString, int> seen;
+    for (const Article &a : list) {
+        ArticleIdentity id;
+        id.name = a.name;
+        id.number = a.field(ArtikelNr);
+        id.barcode = a.field(Barcode);
+        id.batch = a.field(Chargennr);
+        id.expiry = a.field(Haltbarkeitsdatum);
+        id.valid = true;
+        id.occurrence = seen[keyOf(a)]++;
+        out.push_back(std::move(id));
+    }
+    return out;
+}
+
+ArticleIdentityIndex::ArticleIdentityIndex(const ArticleList &list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        rows_[keyOf(list[i])].push_back(int(i));
+}
+
+int ArticleIdentityIndex::find(const ArticleIdentity &id) const
+{
+    if (!id.valid)
+        return -1;
+    const auto it = rows_.constFind(keyOf(id.name, id.number, id.barcode, id.batch, id.expiry));
+    if (it == rows_.constEnd() || it->empty())
+        return -1;
+    return id.occurrence < int(it->size()) ? (*it)[std::size_t(id.occurrence)] : it->back();
+}
+
 }  // namespace morvane::articles

@@ -2,7 +2,10 @@
 
 #include "core/articles/article.h"
 
+#include <QHash>
 #include <QString>
+
+#include <vector>
 
 namespace morvane::articles {
 
@@ -35,6 +38,20 @@ struct ArticleIdentity {
     int find(const ArticleList &list) const;
 
     friend bool operator==(const ArticleIdentity &, const ArticleIdentity &) = default;
+};
+
+// The identities of every row, and their rows found again in another list,
+// for operations that keep many of them: one pass each, not one per row.
+std::vector<ArticleIdentity> identitiesOf(const ArticleList &list);
+
+class ArticleIdentityIndex {
+public:
+    explicit ArticleIdentityIndex(const ArticleList &list);
+    // As ArticleIdentity::find in the list the index was built on.
+    int find(const ArticleIdentity &id) const;
+
+private:
+    QHash<QString, std::vector<int>> rows_;
 };
 
 }  // namespace morvane::articles

@@ -48,7 +48,15 @@ TEST(ArticleIdentity, FindsItsRowAfterTheListChanged)
     for (const Case &c : cases) {
         EXPECT_EQ(second.find(c.list), c.second) << c.name;
         EXPECT_EQ(twin.find(c.list), c.twin) << c.name;
+        // The index for many look-ups answers the same.
+        const ArticleIdentityIndex index(c.list);
+        EXPECT_EQ(index.find(second), c.second) << c.name;
+        EXPECT_EQ(index.find(twin), c.twin) << c.name;
     }
+    const std::vector<ArticleIdentity> all = identitiesOf(list);
+    ASSERT_EQ(all.size(), list.size());
+    for (int i = 0; i < int(list.size()); ++i)
+        EXPECT_EQ(all[std::size_t(i)], ArticleIdentity::of(list, i)) << i;
 }
 
 TEST(ArticleIdentity, EditingFindsTheChosenBatchWithTheStockAnotherWorkstationSaved)
