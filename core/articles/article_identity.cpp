@@ -2,18 +2,28 @@
 
 namespace morvane::articles {
 
-ArticleIdentity ArticleIdentity::of(const ArticleList &list, int row)
+namespace {
+
+// Every field of the identity but the occurrence.
+ArticleIdentity describing(const Article &a)
 {
     ArticleIdentity id;
-    if (row < 0 || row >= int(list.size()))
-        return id;
-    const Article &a = list[std::size_t(row)];
     id.name = a.name;
     id.number = a.field(ArtikelNr);
     id.barcode = a.field(Barcode);
     id.batch = a.field(Chargennr);
     id.expiry = a.field(Haltbarkeitsdatum);
     id.valid = true;
+    return id;
+}
+
+}  // namespace
+
+ArticleIdentity ArticleIdentity::of(const ArticleList &list, int row)
+{
+    if (row < 0 || row >= int(list.size()))
+        return {};
+    ArticleIdentity id = describing(list[std::size_t(row)]);
     for (int i = 0; i < row; ++i)
         if (id.describes(list[std::size_t(i)]))
             ++id.occurrence;
@@ -66,13 +76,7 @@ std::vector<ArticleIdentity> identitiesOf(const ArticleList &list)
     out.reserve(list.size());
     QHash<QString, int> seen;
     for (const Article &a : list) {
-        ArticleIdentity id;
-        id.name = a.name;
-        id.number = a.field(ArtikelNr);
-        id.barcode = a.field(Barcode);
-        id.batch = a.field(Chargennr);
-        id.expiry = a.field(Haltbarkeitsdatum);
-        id.valid = true;
+        ArticleIdentity id = describing(a);
         id.occurrence = seen[keyOf(a)]++;
         out.push_back(std::move(id));
     }
