@@ -399,10 +399,21 @@ void informArticleGone(app::Workspace &ws, const articles::ArticleIdentity &arti
 
 int findJournalArticle(const articles::ArticleList &list, const JournalRecord &record)
 {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (recordBelongsTo(record, list[i]))
+    // Batch rows of one article all match by name and numbers; the batch
+    // number and expiry date the record carries tell which one was booked.
+    const QString batch = rightTrimmed(record[JBatchNo]);
+    const QString expiry = rightTrimmed(record[JGooduntil]);
+    int first = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!recordBelongsTo(record, list[i]))
+            continue;
+        if (asPosted(JBatchNo, list[i].field(articles::Chargennr)) == batch
+            && asPosted(JGooduntil, list[i].field(articles::Haltbarkeitsdatum)) == expiry)
             return int(i);
-    return -1;
+        if (first < 0)
+            first = int(i);
+    }
+    return first;
 }
 
 BookingOutcome UndoBooking(app::Workspace &ws, const settings::Session &session, const BookingOptions &options,

@@ -132,7 +132,9 @@ BookingOutcome UndoLastBooking(app::Workspace &ws, const settings::Session &sess
 
 // The article a journal record belongs to: name, barcode and one line of
 // "Artikel Nr." equal, or, where the journal value fills its whole field
-// width, the article's value starting with it. -1 when none.
+// width, the article's value starting with it. Of several such rows (batches
+// of one article) the one with the record's batch number and expiry date,
+// else the first. -1 when none.
 int findJournalArticle(const articles::ArticleList &articles, const JournalRecord &record);
 
 }  // namespace morvane::booking

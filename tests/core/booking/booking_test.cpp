@@ -606,6 +606,28 @@ TEST_F(Booking, UndoCarriesThePromptValuesOfTheUndoneRecord)
     EXPECT_EQ(onDisk()[0].field(Menge), s("5,00"));
 }
 
+TEST_F(Booking, UndoGoesBackToTheBatchThatWasBooked)
+{
+    auto batch = [](const char *number, const char *expiry) {
+        return makeArticle(s("Milch"), {{ArtikelNr, s("17")}, {Menge, s("5")}, {Chargennr, s(number)},
+                                        {Haltbarkeitsdatum, s(expiry)}});
+    };
+    store({batch("B1", "01.12.2026"), batch("B2", "01.01.2027"), batch("B3", "01.01.2027")});
+    ASSERT_EQ(book(2, "2", Direction::Receipt).result, BookingResult::Booked);
+    // The undo is an issue of B3 while the older B1 is in stock: asked, and
+    // "Abbrechen" goes on.
+    t.prompter.expectAsk(161, base::Answer::Yes).expectAsk(39, base::Answer::Cancel);
+    const BookingOutcome undone = UndoLastBooking(ws(), session, {}, s("Erika"));
+    ASSERT_EQ(undone.result, BookingResult::Booked);
+    EXPECT_EQ(undone.row, 2);
+    EXPECT_TRUE(t.prompter.finished());
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+    const ArticleList disk = onDisk();
+    EXPECT_EQ(disk[0].field(Menge), s("5"));
+    EXPECT_EQ(disk[1].field(Menge), s("5"));
+    EXPECT_EQ(disk[2].field(Menge), s("5,00"));
+}
+
 TEST_F(Booking, UndoOfAVanishedArticleBooksNothing)
 {
     store({stocked("5")});
