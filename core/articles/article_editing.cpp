@@ -1,5 +1,6 @@
 #include "core/articles/article_editing.h"
 
+#include "core/articles/article_identity.h"
 #include "core/articles/article_io.h"
 #include "core/articles/article_numbers.h"
 #include "core/articles/shared_access.h"
@@ -113,17 +114,6 @@ void ArticleEditor::endPhase()
     open_ = false;
 }
 
-int ArticleEditor::locate(int row, const Article &seen) const
-{
-    const int n = int(ws_.articles.size());
-    if (row >= 0 && row < n && ws_.articles[std::size_t(row)] == seen)
-        return row;
-    // The list was re-read because another workstation saved: find the same
-    // article, wherever it is now.
-    const auto it = std::find(ws_.articles.begin(), ws_.articles.end(), seen);
-    return it == ws_.articles.end() ? -1 : int(it - ws_.articles.begin());
-}
-
 EditResult ArticleEditor::beginCreate(const EditingOptions &options, Article &draft)
 {
     mode_ = Mode::Create;
@@ -153,10 +143,12 @@ EditResult ArticleEditor::takeRow(int row, int right, Article &draft, int &at)
         return EditResult::NotPermitted;
     if (row < 0 || row >= int(ws_.articles.size()))
         return EditResult::NothingSelected;
-    const Article seen = ws_.articles[std::size_t(row)];
+    // The phase may re-read the list because another workstation saved:
+    // the article is found again by what tells it from every other row.
+    const ArticleIdentity seen = ArticleIdentity::of(ws_.articles, row);
     if (!openPhase())
         return EditResult::AccessRefused;
-    at = locate(row, seen);
+    at = seen.find(ws_.articles);
     if (at < 0) {
         endPhase();
         return EditResult::NothingSelected;
@@ -195,7 +187,7 @@ bool ArticleEditor::confirmNumber(const Article &draft)
     return answer == base::Answer::Yes;
 }
 
-EditResult ArticleEditor::commit(Article draft, bool computeExpiry)
+EditResult ArticleEditor::commit(Article draft, bool computeExpiry, const GroupSumRule &groupSum)
 {
     if (!open_)
         return EditResult::AccessRefused;
@@ -208,6 +200,7 @@ EditResult ArticleEditor::commit(Article draft, bool computeExpiry)
     if (computeExpiry)
         draft.field(Haltbarkeitsdatum) = expiryFromShelfLife(draft.field(Haltbarkeit), ws_.clock.today(), ws_.format);
     computeDerivedFields(draft, ws_.format);
+    applyProducts(ws_.options, draft, ws_.format);
 
     // Work on a copy of the list: a failed save leaves the list as it was.
     ArticleList before = ws_.articles;
@@ -222,6 +215,7 @@ EditResult ArticleEditor::commit(Article draft, bool computeExpiry)
         row = int(ws_.articles.size()) - 1;
         line = ws_.translator.message(258) + u' ' + draft.name;
     }
+    applyGroupSum(ws_.articles, groupSum, std::size_t(row), ws_.format);
     if (SaveFile(ws_) != SaveResult::Saved) {
         ws_.articles = std::move(before);
         endPhase();

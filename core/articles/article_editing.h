@@ -2,6 +2,7 @@
 
 #include "core/app/workspace.h"
 #include "core/articles/free_ean.h"
+#include "core/articles/list_calculations.h"
 #include "core/base/decimal.h"
 #include "core/settings/rights.h"
 
@@ -75,9 +76,11 @@ public:
     // when the user answers No (the dialog shows again).
     bool confirmNumber(const Article &draft);
 
-    // Appends (create, duplicate) or writes back (edit), adds the protocol
-    // line, saves, ends the phase. computeExpiry: the compute box was on.
-    EditResult commit(Article draft, bool computeExpiry);
+    // Appends (create, duplicate) or writes back (edit), applies the enabled
+    // column products to it and recomputes its "Werte addieren" group, adds
+    // the protocol line, saves, ends the phase. computeExpiry: the compute
+    // box was on.
+    EditResult commit(Article draft, bool computeExpiry, const GroupSumRule &groupSum = {});
     // Ends the phase; nothing changes.
     void cancel();
 
@@ -89,8 +92,6 @@ public:
 private:
     bool openPhase();
     void endPhase();
-    // The row again after the write phase may have re-read the list.
-    int locate(int row, const Article &seen) const;
     // Rights, write phase and the row found again: the start of editing and
     // duplicating. `at` is the row in the list as it is now, -1 on failure.
     EditResult takeRow(int row, int right, Article &draft, int &at);

@@ -3,9 +3,11 @@
 #include "core/articles/article_editing.h"
 #include "core/articles/article_io.h"
 #include "core/articles/article_numbers.h"
+#include "core/articles/list_calculations.h"
 #include "core/articles/shared_access.h"
 #include "core/base/cp1252.h"
 #include "core/booking/booking_prompts.h"
+#include "core/booking/quantity_field.h"
 
 namespace morvane::booking {
 
@@ -14,8 +16,6 @@ namespace {
 using articles::Article;
 using articles::SharedAccess;
 using base::Decimal;
-
-const Decimal kMaxQuantity = Decimal::fromInt(1000000000);
 
 void informOwn(app::Workspace &ws, const QString &text)
 {
@@ -38,24 +38,6 @@ QString money(Decimal value, int places, const base::FormatSettings &format)
 std::optional<Decimal> containedVat(Decimal gross, Decimal rate)
 {
     return (gross * rate).dividedBy(rate + Decimal::fromInt(100));
-}
-
-bool sameArticle(const Article &a, const Article &b)
-{
-    return a.name == b.name && a.field(articles::ArtikelNr) == b.field(articles::ArtikelNr)
-        && a.field(articles::Barcode) == b.field(articles::Barcode);
-}
-
-// The row picked before the write phase, found again after the phase may
-// have re-read the list from another workstation's newer file.
-int relocate(const articles::ArticleList &list, int row, const Article &seen)
-{
-    if (row >= 0 && row < int(list.size()) && sameArticle(list[std::size_t(row)], seen))
-        return row;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (sameArticle(list[i], seen))
-            return int(i);
-    return -1;
 }
 
 // A value as a journal field of the text width keeps it.
@@ -144,82 +126,27 @@ void writeProtocol(app::Workspace &ws, const BookingOptions &options, const Arti
     }
 }
 
-// "Produkt aus zwei Spalten bilden": the enabled products of the options.
-void applyProducts(const app::Workspace &ws, Article &a)
-{
-    for (int i = 0; i < 3; ++i) {
-        if (!ws.options.productEnabled[std::size_t(i)])
-            continue;
-        const int target = ws.options.productColumns[std::size_t(3 * i)];
-        const int first = ws.options.productColumns[std::size_t(3 * i + 1)];
-        const int second = ws.options.productColumns[std::size_t(3 * i + 2)];
-        auto valid = [](int k) { return k >= 0 && k < articles::kFieldCount; };
-        if (valid(target) && valid(first) && valid(second))
-            a.field(target) = articles::productText(a.field(first), a.field(second), ws.format);
-    }
-}
-
 // An issue of a batch while an older batch of the same article is still in
-// stock: asks message 39; true = the user wants to stop.
-bool olderBatchStops(app::Workspace &ws, const Article &a, int row, const base::FormatSettings &dateFormat)
+// stock: the row of that older batch, -1 when there is none.
+int olderBatchInStock(const articles::ArticleList &list, const Article &a, int row,
+                      const base::FormatSettings &format, const base::FormatSettings &dateFormat)
 {
     const auto mine = dateFormat.parseDate(a.field(articles::Haltbarkeitsdatum));
     if (a.field(articles::Haltbarkeitsdatum).isEmpty() || !mine)
-        return false;
-    for (std::size_t i = 0; i < ws.articles.size(); ++i) {
-        const Article &other = ws.articles[i];
+        return -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Article &other = list[i];
         if (int(i) == row || other.name != a.name
             || !articles::checkartnr2(other.field(articles::ArtikelNr), a.field(articles::ArtikelNr)))
             continue;
-        const auto stock = Decimal::parse(other.field(articles::Menge), ws.format);
+        const auto stock = Decimal::parse(other.field(articles::Menge), format);
         const auto expiry = dateFormat.parseDate(other.field(articles::Haltbarkeitsdatum));
         if (!stock || *stock <= Decimal() || other.field(articles::Haltbarkeitsdatum).isEmpty() || !expiry
             || *expiry >= *mine)
             continue;
-        return ws.ask(39, base::Buttons::OkCancel, base::Icon::Information, ws.translator.message(40))
-            == base::Answer::Ok;
+        return int(i);
     }
-    return false;
-}
-
-struct FieldChange {
-    std::size_t row;
-    QString before;
-};
-
-// "Werte addieren" for the group of the booked row. Answers what it changed,
-// so that a failed save can put it back.
-std::vector<FieldChange> applyGroupSum(app::Workspace &ws, const GroupSumRule &rule, std::size_t row)
-{
-    std::vector<FieldChange> changes;
-    auto valid = [](int k) { return k >= 0 && k < articles::kFieldCount; };
-    if (!rule.enabled || !valid(rule.keyField) || !valid(rule.valueField) || !valid(rule.targetField))
-        return changes;
-    auto set = [&](std::size_t i, const QString &text) {
-        QString &field = ws.articles[i].field(rule.targetField);
-        if (field != text) {
-            changes.push_back({i, field});
-            field = text;
-        }
-    };
-    const QString key = ws.articles[row].field(rule.keyField);
-    if (key.isEmpty() && rule.skipEmptyKey) {
-        set(row, QString());
-        return changes;
-    }
-    Decimal sum;
-    std::vector<std::size_t> group;
-    for (std::size_t i = 0; i < ws.articles.size(); ++i) {
-        if (ws.articles[i].field(rule.keyField) != key)
-            continue;
-        group.push_back(i);
-        if (const auto v = Decimal::parse(ws.articles[i].field(rule.valueField), ws.format))
-            sum += *v;
-    }
-    const QString text = sum.toString(ws.format.decimalSeparator);
-    for (std::size_t i : group)
-        set(i, text);
-    return changes;
+    return -1;
 }
 
 }  // namespace
@@ -272,12 +199,12 @@ BookingOutcome buche(app::Workspace &ws, const settings::Session &session, const
                      const BookingContext &context)
 {
     BookingOutcome out;
-    out.direction = context.direction;
-    if (context.row < 0 || context.row >= int(ws.articles.size()))
+    out.direction = out.fieldDirection = context.direction;
+    out.fieldQuantity = context.quantity;
+    if (!context.article.valid)
         return out;  // Invalid: nothing selected
     if (!validQuantity(ws, context.quantity, options, quantityText(context.quantity, {}, ws.format)))
         return out;
-    const Article seen = ws.articles[std::size_t(context.row)];
 
     if (!SharedAccess::canwritenow(ws)) {
         out.result = BookingResult::AccessRefused;
@@ -293,9 +220,14 @@ BookingOutcome buche(app::Workspace &ws, const settings::Session &session, const
         return out;
     };
 
-    const int row = relocate(ws.articles, context.row, seen);
-    if (row < 0)
-        return refuse(BookingResult::Invalid, 0);
+    // canwritenow may have re-read the list: only the identity still knows
+    // which row the user chose.
+    const int row = context.article.find(ws.articles);
+    if (row < 0) {
+        refuse(BookingResult::Invalid, 0);
+        informArticleGone(ws, context.article);
+        return out;
+    }
     out.row = row;
     Article a = ws.articles[std::size_t(row)];
     const base::FormatSettings &format = ws.format;
@@ -320,8 +252,10 @@ BookingOutcome buche(app::Workspace &ws, const settings::Session &session, const
     const int right = issue ? settings::RightMengeVerringern : settings::RightMengeErhoehen;
     if (!settings::Rights(ws.options, session).mayChange(right))
         return refuse(BookingResult::Refused, 50);
-    if (issue && olderBatchStops(ws, a, row, dateFormat))
+    if (issue && !context.olderBatchConfirmed && olderBatchInStock(ws.articles, a, row, format, dateFormat) >= 0) {
+        out.olderBatchQuestion = true;
         return refuse(BookingResult::Cancelled, 0);
+    }
 
     const Decimal q = context.quantity;
     Decimal newStock;
@@ -366,7 +300,7 @@ BookingOutcome buche(app::Workspace &ws, const settings::Session &session, const
     if (!issue)
         a.field(articles::BestellteMenge) = quantityText(ordered, options, format);
     articles::computeDerivedFields(a, format);
-    applyProducts(ws, a);
+    articles::applyProducts(ws.options, a, format);
 
     out.record = buildRecord(ws, options, context, a, direction, now);
     if (context.prompts)
@@ -382,13 +316,16 @@ BookingOutcome buche(app::Workspace &ws, const settings::Session &session, const
         out.result = BookingResult::IoError;
         return out;
     }
+    // Anyone who reads the journal (the external program too) sees the
+    // values as it holds them.
+    out.record = asPosted(out.record);
     const Article before = ws.articles[std::size_t(row)];
     ws.articles[std::size_t(row)] = a;
-    const std::vector<FieldChange> groupChanges = applyGroupSum(ws, options.groupSum, std::size_t(row));
+    const std::vector<articles::FieldChange> groupChanges =
+        articles::applyGroupSum(ws.articles, options.groupSum, std::size_t(row), format);
     if (articles::SaveFile(ws) != articles::SaveResult::Saved) {
         // The stock was not written, so the journal must not claim it.
-        for (auto it = groupChanges.rbegin(); it != groupChanges.rend(); ++it)
-            ws.articles[it->row].field(options.groupSum.targetField) = it->before;
+        articles::undoChanges(ws.articles, groupChanges);
         ws.articles[std::size_t(row)] = before;
         withdrawJournalRecord(ws, appended.recordNumber);
         SharedAccess::EndWriteMow(ws);
@@ -421,12 +358,62 @@ BookingOutcome buche(app::Workspace &ws, const settings::Session &session, const
     return out;
 }
 
+BookingOutcome bookAskingFirst(app::Workspace &ws, const settings::Session &session, const BookingOptions &options,
+                               BookingContext context)
+{
+    for (;;) {
+        BookingOutcome out = buche(ws, session, options, context);
+        if (!out.olderBatchQuestion)
+            return out;
+        // The phase is closed again: the question keeps nobody waiting.
+        if (ws.ask(39, base::Buttons::OkCancel, base::Icon::Information, ws.translator.message(40))
+            == base::Answer::Ok)
+            return out;
+        out.olderBatchQuestion = false;
+        context.olderBatchConfirmed = true;
+    }
+}
+
+QString asPosted(int field, const QString &value)
+{
+    static const dbase::FieldList fields = journalFields();
+    const QString text = base::Cp1252::decode(base::Cp1252::encode(value));
+    return rightTrimmed(field >= 0 && field < fields.size() ? text.left(fields[field].length) : text);
+}
+
+JournalRecord asPosted(const JournalRecord &record)
+{
+    JournalRecord out;
+    for (int i = 0; i < kJournalFieldCount; ++i)
+        out[std::size_t(i)] = asPosted(i, record[std::size_t(i)]);
+    return out;
+}
+
+void informArticleGone(app::Workspace &ws, const articles::ArticleIdentity &article)
+{
+    ws.prompter->inform({0,
+                         ws.translator.translate(QStringLiteral("Der gewählte Artikel ist nicht mehr vorhanden:"))
+                             + u' ' + article.name,
+                         {}, base::Icon::Error});
+}
+
 int findJournalArticle(const articles::ArticleList &list, const JournalRecord &record)
 {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (recordBelongsTo(record, list[i]))
+    // Batch rows of one article all match by name and numbers; the batch
+    // number and expiry date the record carries tell which one was booked.
+    const QString batch = rightTrimmed(record[JBatchNo]);
+    const QString expiry = rightTrimmed(record[JGooduntil]);
+    int first = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!recordBelongsTo(record, list[i]))
+            continue;
+        if (asPosted(JBatchNo, list[i].field(articles::Chargennr)) == batch
+            && asPosted(JGooduntil, list[i].field(articles::Haltbarkeitsdatum)) == expiry)
             return int(i);
-    return -1;
+        if (first < 0)
+            first = int(i);
+    }
+    return first;
 }
 
 BookingOutcome UndoBooking(app::Workspace &ws, const settings::Session &session, const BookingOptions &options,
@@ -439,7 +426,7 @@ BookingOutcome UndoBooking(app::Workspace &ws, const settings::Session &session,
     if (row < 0)
         return out;  // the article is gone: nothing to undo, as before
     BookingContext context;
-    context.row = row;
+    context.article = articles::ArticleIdentity::of(ws.articles, row);
     context.quantity = numberOr0(record[JAmount], ws.format);
     context.direction = isReceiptKind(record[JKind]) ? Direction::Issue : Direction::Receipt;
     context.userName = userName;
@@ -456,7 +443,7 @@ BookingOutcome UndoBooking(app::Workspace &ws, const settings::Session &session,
     // stock would choose now.
     BookingOptions undoOptions = options;
     undoOptions.autoDirectionByStock = false;
-    return buche(ws, session, undoOptions, context);
+    return bookAskingFirst(ws, session, undoOptions, context);
 }
 
 BookingOutcome UndoLastBooking(app::Workspace &ws, const settings::Session &session, const BookingOptions &options,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/articles/list_calculations.h"
 #include "core/booking/external_command.h"
 
 namespace morvane::booking {
@@ -8,14 +9,14 @@ namespace morvane::booking {
 // column "Datum letzte Buchung".
 enum class LastBookingDate { OnIssueOnly, OnReceiptOnly, OnBoth };
 
-// "Werte addieren": the sum of one field over all articles that share a key,
-// written into a target field of each of them. Fields by internal number.
-struct GroupSumRule {
-    bool enabled = false;       // "Werte addieren"
-    int keyField = 0;           // "Bei gleichen Wert in dieser Spalte:" ("Artikel Nr.")
-    int valueField = 2;         // "Diese Spalte all dieser Artikel addieren:" ("Menge")
-    int targetField = 17;       // "Und in dieser Spalte ablegen:" ("Freie Spalte 1")
-    bool skipEmptyKey = false;  // "Nicht addieren, wenn die Spalte leer ist"
+using articles::GroupSumRule;
+
+// What the quantity field shows after a booking.
+enum class QuantityReset {
+    Keep,         // "Menge belassen"
+    Zero,         // "Menge auf 0 voreinstellen und so neue Mengeneingabe erzwingen"
+    One,          // "Menge auf 1 zurücksetzen"
+    OneAndIssue,  // "Menge auf 1 zurücksetzen und Menge verringern aktivieren"
 };
 
 // The main menu check marks that shape a booking, as a new installation has
@@ -37,6 +38,7 @@ struct BookingOptions {
     bool threePriceDecimals = false;      // "EK Preise und VK Preise mit 3 Nachkommastellen"
     bool labelOnIssue = false;            // "Beim Abbuchen automatisch Barcode Etikett drucken"
     bool lastCustomerToFreeColumn = false;  // "Letzten Kunden in die erste freie Spalte eintragen"
+    QuantityReset quantityReset = QuantityReset::Keep;
     GroupSumRule groupSum;
     ExternalCommand command;              // started after every booking
 };

@@ -94,9 +94,7 @@ bool BookingPrompts::applies(int code, const PromptRequest &request) const
     case PromptCustomer: {
         if (request.autobooking || (request.cashRegisterVisible && request.cashRegisterAsksCustomer))
             return false;
-        bool marked = false;
-        if (issue && request.row >= 0 && request.row < int(ws_.articles.size()))
-            marked = !ws_.articles[std::size_t(request.row)].field(articles::KundeEintragen).isEmpty();
+        const bool marked = issue && request.article && !request.article->field(articles::KundeEintragen).isEmpty();
         return switches_.on(code, d) || marked;
     }
     case PromptCostCentre:
@@ -125,9 +123,8 @@ base::ValuePrompt BookingPrompts::prompt(int code, const PromptRequest &request,
     p.issue = request.direction == Direction::Issue;
     p.wholeNumbers = options_.wholePieces;
     p.decimalSeparator = ws_.format.decimalSeparator;
-    if ((code == PromptQuantity || code == PromptStoragePlace) && request.row >= 0
-        && request.row < int(ws_.articles.size()))
-        p.heading = ws_.articles[std::size_t(request.row)].name;
+    if ((code == PromptQuantity || code == PromptStoragePlace) && request.article)
+        p.heading = request.article->name;
     return p;
 }
 
@@ -156,7 +153,6 @@ bool BookingPrompts::ask(int code, const PromptRequest &request, PromptAnswers &
         return true;
     };
     const bool issue = request.direction == Direction::Issue;
-    const bool rowValid = request.row >= 0 && request.row < int(ws_.articles.size());
     switch (code) {
     case PromptQuantity: {
         base::ValuePrompt p = prompt(code, request, quantityText(answers.quantity, options_, ws_.format));
@@ -225,8 +221,8 @@ bool BookingPrompts::ask(int code, const PromptRequest &request, PromptAnswers &
         return plain(next.freeText, answers.freeText);
     case PromptSerialNo: {
         QStringList serials;
-        if (issue && rowValid)
-            serials = articles::numberLines(ws_.articles[std::size_t(request.row)].field(articles::Seriennummern));
+        if (issue && request.article)
+            serials = articles::numberLines(request.article->field(articles::Seriennummern));
         return plain(next.serialNo, answers.serialNo, serials);
     }
     case PromptPallet:
@@ -234,7 +230,8 @@ bool BookingPrompts::ask(int code, const PromptRequest &request, PromptAnswers &
     case PromptStoragePlace: {
         QString place = next.storagePlace;
         if (!request.autostellplatz) {
-            const QStringList choices = storagePlaceChoices(ws_, request.row);
+            const QStringList choices =
+                request.article ? storagePlaceChoices(ws_, *request.article) : QStringList();
             base::ValuePrompt p = prompt(code, request, choices.isEmpty() ? next.storagePlace : choices.front());
             p.choices = choices;
             const auto value = askValue(p);
@@ -242,7 +239,7 @@ bool BookingPrompts::ask(int code, const PromptRequest &request, PromptAnswers &
                 return false;
             place = value->text;
         }
-        if (issue && rowValid && !checkstellplatz(ws_, place, ws_.articles[std::size_t(request.row)], answers.quantity))
+        if (issue && request.article && !checkstellplatz(ws_, place, *request.article, answers.quantity))
             return false;
         next.storagePlace = answers.storagePlace = place;
         return true;
@@ -327,24 +324,10 @@ QStringList journalCustomers(app::Workspace &ws)
     return customers;
 }
 
-CustomerTakeOver customerTakeOver(const QStringList &fields)
-{
-    CustomerTakeOver out;
-    for (int i = 0; i < 3; ++i) {
-        const QString value = rightTrimmed(fields.value(i));
-        out.text = out.text.isEmpty() ? value : out.text + QStringLiteral("; ") + value;
-    }
-    if (fields.size() > 14)
-        out.costCentre = rightTrimmed(fields.at(14));
-    return out;
-}
-
-QStringList storagePlaceChoices(app::Workspace &ws, int row)
+QStringList storagePlaceChoices(app::Workspace &ws, const articles::Article &article)
 {
     QStringList places;
-    if (row < 0 || row >= int(ws.articles.size()))
-        return places;
-    const JournalArticleKey key(ws.articles[std::size_t(row)]);
+    const JournalArticleKey key(article);
     scanJournal(ws, {JArticle, JBarcode, JArtNo, JArea}, [&](const JournalRecord &r) {
         const QString place = rightTrimmed(r[JArea]);
         if (!place.isEmpty() && key.matches(r) && !places.contains(place))
@@ -356,9 +339,10 @@ QStringList storagePlaceChoices(app::Workspace &ws, int row)
 Decimal storagePlaceBalance(app::Workspace &ws, const QString &place, const articles::Article &article)
 {
     const JournalArticleKey key(article);
+    const QString stored = asPosted(JArea, place);
     Decimal sum;
     scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JArea}, [&](const JournalRecord &r) {
-        if (rightTrimmed(r[JArea]) != place || !key.matches(r))
+        if (rightTrimmed(r[JArea]) != stored || !key.matches(r))
             return;
         const auto amount = Decimal::parse(r[JAmount].trimmed(), ws.format);
         if (!amount)

@@ -75,7 +75,9 @@ struct PromptMemory {
 
 // The booking as the prompt phase sees it.
 struct PromptRequest {
-    int row = -1;
+    // The chosen article as it was when chosen. A copy: the list may be
+    // re-read while a dialog is open, and no row number survives that.
+    std::optional<articles::Article> article;
     base::Decimal quantity;
     Direction direction = Direction::Issue;
     bool autobooking = false;
@@ -150,22 +152,14 @@ private:
 // customer dialog's drop-down list.
 QStringList journalCustomers(app::Workspace &ws);
 
-// "Kunde aus Kundenverwaltung übernehmen": the customer text from the first
-// three fields of a customer record ("Firma", "Name", "Vorname"), each
-// after "; " once the text is not empty, and the cost centre from field 15
-// when the table has it.
-struct CustomerTakeOver {
-    QString text;
-    std::optional<QString> costCentre;
-};
-CustomerTakeOver customerTakeOver(const QStringList &fields);
-
 // The distinct non-empty storage places of the article's journal records, in
 // journal order; the place dialog offers them and starts with the first.
-QStringList storagePlaceChoices(app::Workspace &ws, int row);
+QStringList storagePlaceChoices(app::Workspace &ws, const articles::Article &article);
 
 // The quantity on a storage place by the balance rule: receipt kinds add
 // `Amount`, the others subtract it; amounts that are no numbers are skipped.
+// The place is compared as the journal keeps it (cut to its width, without
+// trailing blanks), so a long or blank-padded place finds its own bookings.
 base::Decimal storagePlaceBalance(app::Workspace &ws, const QString &place, const articles::Article &article);
 
 // `checkstellplatz`: an issue of `quantity` from `place`. When the place holds

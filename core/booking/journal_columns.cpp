@@ -76,4 +76,37 @@ void sortJournal(dbase::Table &table, JournalOrder order)
     table.selectIndexTag(tag);
 }
 
+articles::SharedAccess::Change moveJournalField(app::Workspace &ws, int fieldCount, int field, int to)
+{
+    const std::vector<int> visible = visibleJournalFields(ws.articleSettings, fieldCount);
+    if (std::find(visible.begin(), visible.end(), field) == visible.end())
+        return articles::SharedAccess::Change::Cancelled;
+    // The phase may have re-read the settings: the move is made on what it read.
+    return articles::SharedAccess::inWritePhase(ws, [&] {
+        const std::vector<int> now = visibleJournalFields(ws.articleSettings, fieldCount);
+        const auto found = std::find(now.begin(), now.end(), field);
+        return found != now.end()
+            && moveJournalColumn(ws.articleSettings, fieldCount, int(found - now.begin()), to);
+    });
+}
+
+articles::SharedAccess::Change showJournalColumns(app::Workspace &ws,
+                                                  const std::array<bool, articles::ColumnMap::kSize> &visible)
+{
+    if (visible == ws.articleSettings.buchspaltevis)
+        return articles::SharedAccess::Change::Cancelled;
+    return articles::SharedAccess::inWritePhase(ws, [&] {
+        ws.articleSettings.buchspaltevis = visible;
+        return true;
+    });
+}
+
+articles::SharedAccess::Change restoreJournalColumns(app::Workspace &ws)
+{
+    return articles::SharedAccess::inWritePhase(ws, [&] {
+        restoreJournalColumns(ws.articleSettings);
+        return true;
+    });
+}
+
 }  // namespace morvane::booking

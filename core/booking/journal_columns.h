@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/app/workspace.h"
 #include "core/articles/article_file.h"
+#include "core/articles/shared_access.h"
 #include "core/dbase/table.h"
 
 #include <vector>
@@ -20,6 +22,14 @@ bool moveJournalColumn(articles::ArticleFileSettings &settings, int fieldCount, 
 
 // Every field visible, in table order.
 void restoreJournalColumns(articles::ArticleFileSettings &settings);
+
+// The same three changes as the journal window makes them: inside a write
+// phase, saved with the article file. The column of table field `field`
+// goes to visible position `to`; nothing happens for a hidden field.
+articles::SharedAccess::Change moveJournalField(app::Workspace &ws, int fieldCount, int field, int to);
+articles::SharedAccess::Change showJournalColumns(app::Workspace &ws,
+                                                  const std::array<bool, articles::ColumnMap::kSize> &visible);
+articles::SharedAccess::Change restoreJournalColumns(app::Workspace &ws);
 
 // "Sortieren": record order, by article name (tag FIELDA) or by cost
 // centre (tag FIELDB). The cost-centre tag keys the field at the cost-centre

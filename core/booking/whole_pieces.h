@@ -22,7 +22,8 @@ std::optional<QString> roundedWholePiece(const QString &value, const base::Forma
 // "Menge" and then "Mindestbestand" become integers. A value that needs
 // rounding is asked first (messages 86 and 190, the article name as
 // caption); Cancel ends the run at once. An empty value stays empty.
-// Everything happens inside one write phase.
+// The questions come before the write phase; the answers are then applied to
+// the articles found again, and only to values nobody changed meanwhile.
 WholePiecesResult switchToWholePieces(app::Workspace &ws);
 
 }  // namespace morvane::booking

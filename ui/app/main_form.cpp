@@ -4,7 +4,9 @@
 #include "core/app/data_folder.h"
 #include "core/articles/article_io.h"
 #include "core/articles/article_sort.h"
+#include "core/articles/article_identity.h"
 #include "core/articles/shared_access.h"
+#include "core/booking/quantity_field.h"
 #include "core/i18n/message_table.h"
 #include "core/settings/admin_options_file.h"
 #include "core/settings/options_store.h"
@@ -181,9 +183,10 @@ void TMainForm::buildLayout()
     booking->addWidget(new QLabel(QStringLiteral("Menge:"), BookingPanel));
     MengeEd = new QDoubleSpinBox(BookingPanel);
     MengeEd->setObjectName(QStringLiteral("MengeEd"));
-    MengeEd->setRange(0.01, 1000000000);
-    MengeEd->setDecimals(2);
-    MengeEd->setValue(1);
+    const booking::QuantityField quantity = booking::quantityField(booking::BookingOptions(), base::Decimal::fromInt(1));
+    MengeEd->setRange(quantity.minimum.toDouble(), quantity.maximum.toDouble());
+    MengeEd->setDecimals(quantity.decimals);
+    MengeEd->setValue(quantity.preset.toDouble());
     booking->addWidget(MengeEd);
     // The long caption wraps, so the shown booking panel fits a small screen.
     auto *scanLabel =
@@ -429,7 +432,10 @@ void TMainForm::Timer2Timer()
     if (!SharedAccess::changedOnDisk(*ws_))
         return;
     const QModelIndex current = ListView1->currentIndex();
-    const int row = current.isValid() ? current.row() : -1;
+    // The marked article, not its row: rows above it may come and go, and
+    // the next click on "Abgang/Zugang buchen" must book what the user marked.
+    const articles::ArticleIdentity marked =
+        articles::ArticleIdentity::of(ws_->articles, current.isValid() ? current.row() : -1);
     const int scroll = ListView1->verticalScrollBar()->value();
     if (QFile::exists(ws_->markerPath()))
         return;  // another workstation is busy; try again next time
@@ -437,11 +443,9 @@ void TMainForm::Timer2Timer()
         return;
     reloadList();
     const int rows = model_->rowCount();
-    if (row >= 0 && rows > 0) {
-        const int target = std::min(row, rows - 1);
+    if (const int target = marked.find(ws_->articles); target >= 0)
         ListView1->selectionModel()->setCurrentIndex(model_->index(target, 0),
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
     if (rows > 0)
         ListView1->verticalScrollBar()->setValue(scroll);
 }

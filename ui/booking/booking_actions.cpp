@@ -2,6 +2,8 @@
 
 #include "core/articles/article_io.h"
 #include "core/articles/shared_access.h"
+#include "core/booking/booking_operation.h"
+#include "core/booking/quantity_field.h"
 #include "core/booking/whole_pieces.h"
 #include "core/settings/rights.h"
 #include "ui/app/main_form.h"
@@ -175,6 +177,12 @@ booking::BookingOptions BookingActions::bookingOptions() const
     o.threePriceDecimals = checked("EK Preise und VK Preise mit 3 Nachkommastellen");
     o.labelOnIssue = checked("Beim Abbuchen automatisch Barcode Etikett drucken");
     o.lastCustomerToFreeColumn = checked("Letzten Kunden in die erste freie Spalte eintragen");
+    if (checked(kMengeAufNull))
+        o.quantityReset = booking::QuantityReset::Zero;
+    else if (checked("Menge auf 1 zurücksetzen und Menge verringern aktivieren"))
+        o.quantityReset = booking::QuantityReset::OneAndIssue;
+    else if (checked("Menge auf 1 zurücksetzen"))
+        o.quantityReset = booking::QuantityReset::One;
     if (externalCommand)
         o.command = externalCommand();
     return o;
@@ -265,65 +273,29 @@ void BookingActions::focusNow()
 
 void BookingActions::BuchenBtnClick()
 {
-    const booking::BookingOptions options = bookingOptions();
-    const int decimals = options.wholePieces ? 0 : 2;
-    const base::Decimal quantity = base::Decimal::fromDouble(MengeEd->value()).roundedHalfEven(decimals);
-    if (quantity.isZero()) {
-        ws_.inform(123, base::Icon::Error);
-        return;
-    }
-    const Direction chosen = direction();
-    const int right = chosen == Direction::Issue ? settings::RightMengeVerringern : settings::RightMengeErhoehen;
-    if (!settings::Rights(ws_.options, session_).mayChange(right)) {
-        ws_.inform(50, base::Icon::Error);
-        return;
-    }
-    const int row = selectedRow();
-    if (row < 0) {
+    // The article is taken by its identity now, before any dialog opens:
+    // the list may be re-read while the prompts wait for the user.
+    booking::BookingRequest request;
+    request.article = articles::ArticleIdentity::of(ws_.articles, selectedRow());
+    request.options = bookingOptions();
+    request.quantity = booking::quantityValue(MengeEd->value(), booking::quantityField(request.options, {}));
+    request.direction = direction();
+    request.userName = currentUser();
+    request.switches = promptSwitches();
+    request.memory = &memory_;
+    request.launcher = launcher;
+    const booking::BookingOutcome outcome = booking::bookChosenArticle(ws_, session_, request);
+    if (outcome.noArticle) {
         if (handleScan)
             handleScan();
         focusNow();
         return;
     }
-
-    // The prompts are answered before the write phase opens, so no other
-    // workstation waits while somebody types.
-    booking::PromptRequest request;
-    request.row = row;
-    request.quantity = quantity;
-    request.direction = chosen;
-    const booking::PromptSwitches switches = promptSwitches();
-    const booking::PromptAnswers answers = booking::BookingPrompts(ws_, options, switches, memory_).run(request);
-    if (answers.status == booking::PromptStatus::Cancelled) {
-        focusNow();
-        return;
-    }
-    if (answers.applies(booking::PromptQuantity)) {
-        MengeEd->setValue(answers.quantity.toDouble());
-        setDirection(answers.direction);
-    }
-
-    booking::BookingContext context;
-    context.row = row;
-    context.quantity = answers.quantity;
-    context.direction = answers.direction;
-    context.userName = currentUser();
-    context.prompts = &answers;
-    context.launcher = launcher;
-    const booking::BookingOutcome outcome = booking::buche(ws_, session_, options, context);
-    afterBooking(outcome.row >= 0 ? outcome.row : row);
-    if (outcome.result != booking::BookingResult::Booked) {
-        focusNow();
-        return;
-    }
-    if (checked(kMengeAufNull)) {
-        MengeEd->setValue(0);
-    } else if (checked("Menge auf 1 zurücksetzen und Menge verringern aktivieren")) {
-        MengeEd->setValue(1);
-        setDirection(Direction::Issue);
-    } else if (checked("Menge auf 1 zurücksetzen")) {
-        MengeEd->setValue(1);
-    }
+    MengeEd->setValue(outcome.fieldQuantity.toDouble());
+    setDirection(outcome.fieldDirection);
+    afterBooking(outcome.row >= 0 ? outcome.row : request.article.find(ws_.articles));
+    // Labels and order mails are not produced by this program yet.
+    booking::noteSkippedWishes(ws_, outcome);
     focusNow();
 }
 
@@ -367,13 +339,13 @@ void BookingActions::ReihenfolgederAbfragenaufVoreinstellungsetzen1Click()
 
 void BookingActions::MengenFelderUmstellen()
 {
-    const bool whole = checked(kGanzeStueck);
+    const booking::QuantityField f = booking::quantityField(bookingOptions(), base::Decimal());
     if (MengeEd) {
-        MengeEd->setDecimals(whole ? 0 : 2);
-        MengeEd->setMinimum(checked(kMengeAufNull) ? 0 : (whole ? 1 : 0.01));
+        MengeEd->setDecimals(f.decimals);
+        MengeEd->setRange(f.minimum.toDouble(), f.maximum.toDouble());
     }
     if (articleQuantityDecimals)
-        articleQuantityDecimals(whole ? 0 : 2);
+        articleQuantityDecimals(f.decimals);
 }
 
 void BookingActions::MengeneingabenuringanzenStckmglich1Click(bool on)

@@ -288,9 +288,6 @@ void TBuchungForm::columnMoved(int logical, int, int newVisual)
 {
     if (arranging_)
         return;
-    const int n = model_->columnCount();
-    const std::vector<int> visible = booking::visibleJournalFields(ws_.articleSettings, n);
-    const auto at = std::find(visible.begin(), visible.end(), logical);
     QHeaderView *header = DBGrid1->horizontalHeader();
     int to = 0;
     for (int v = 0; v < newVisual; ++v) {
@@ -298,12 +295,7 @@ void TBuchungForm::columnMoved(int logical, int, int newVisual)
         if (f != logical && !header->isSectionHidden(f))
             ++to;
     }
-    if (at != visible.end()) {
-        const int from = int(at - visible.begin());
-        articles::SharedAccess::inWritePhase(ws_, [&] {
-            return booking::moveJournalColumn(ws_.articleSettings, n, from, to);
-        });
-    }
+    booking::moveJournalField(ws_, model_->columnCount(), logical, to);
     // The grid follows the stored order, also when the change was refused.
     QMetaObject::invokeMethod(this, [this] { applyColumns(); }, Qt::QueuedConnection);
 }
@@ -422,22 +414,13 @@ void TBuchungForm::SpaltenAusblenden1Click()
         names << ws_.translator.translate(table_.field(f).name);
     TBuchSpaltenAusblendenForm dialog(names, ws_.articleSettings.buchspaltevis, ws_.translator, this);
     dialog.exec();
-    const auto flags = dialog.flags();
-    if (flags == ws_.articleSettings.buchspaltevis)
-        return;
-    articles::SharedAccess::inWritePhase(ws_, [&] {
-        ws_.articleSettings.buchspaltevis = flags;
-        return true;
-    });
+    booking::showJournalColumns(ws_, dialog.flags());
     applyColumns();
 }
 
 void TBuchungForm::SpaltenVoreinstellung1Click()
 {
-    articles::SharedAccess::inWritePhase(ws_, [&] {
-        booking::restoreJournalColumns(ws_.articleSettings);
-        return true;
-    });
+    booking::restoreJournalColumns(ws_);
     applyColumns();
 }
 

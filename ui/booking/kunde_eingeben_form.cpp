@@ -1,6 +1,7 @@
 #include "ui/booking/kunde_eingeben_form.h"
 
 #include "core/addresses/address_book.h"
+#include "core/addresses/address_fields.h"
 #include "core/app/workspace.h"
 #include "core/booking/booking_prompts.h"
 #include "ui/addresses/address_form.h"
@@ -109,13 +110,9 @@ void TKundeUbernehmenForm::UbernehmenBtnClick()
     if (!takeSelected())
         return;
     const dbase::Table &table = owner_.book().table();
-    QStringList fields;
-    for (int i = 0; i < table.fieldCount(); ++i)
-        fields << table.fieldText(i);
-    const booking::CustomerTakeOver taken = booking::customerTakeOver(fields);
-    KundeEd->setEditText(taken.text);
-    if (taken.costCentre)
-        costCentre_ = taken.costCentre;
+    KundeEd->setEditText(addresses::customerPromptText(table));
+    if (const auto costCentre = addresses::costCentreText(table))
+        costCentre_ = costCentre;
 }
 
 void TKundeUbernehmenForm::accept()

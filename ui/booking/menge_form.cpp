@@ -1,5 +1,6 @@
 #include "ui/booking/menge_form.h"
 
+#include "core/booking/quantity_field.h"
 #include "core/i18n/translator.h"
 #include "ui/booking/value_prompt_dialog.h"
 
@@ -23,7 +24,6 @@ TMengeForm::TMengeForm(i18n::Translator &translator, QWidget *parent) : QDialog(
     row->addWidget(label);
     MengeEd = new QDoubleSpinBox(this);
     MengeEd->setObjectName(QStringLiteral("MengeEd"));
-    MengeEd->setRange(0.01, 1000000000);
     row->addWidget(MengeEd, 1);
     label->setBuddy(MengeEd);
     layout->addLayout(row);
@@ -39,19 +39,17 @@ TMengeForm::TMengeForm(i18n::Translator &translator, QWidget *parent) : QDialog(
 std::optional<base::ValueAnswer> TMengeForm::ask(const base::ValuePrompt &prompt)
 {
     showPromptHeading(this, ArtikelLabel, prompt);
-    const int decimals = prompt.wholeNumbers ? 0 : 2;
-    MengeEd->setDecimals(decimals);
-    MengeEd->setMinimum(prompt.wholeNumbers ? 1 : 0.01);
-    QString preset = prompt.preset;
-    preset.replace(prompt.decimalSeparator, u'.');
-    MengeEd->setValue(preset.toDouble());
+    const booking::QuantityField f = booking::quantityField(prompt);
+    MengeEd->setDecimals(f.decimals);
+    MengeEd->setRange(f.minimum.toDouble(), f.maximum.toDouble());
+    MengeEd->setValue(f.preset.toDouble());
     (prompt.issue ? AbgangCheck : ZugangCheck)->setChecked(true);
     MengeEd->setFocus();
     MengeEd->selectAll();
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     base::ValueAnswer answer;
-    answer.text = QString::number(MengeEd->value(), 'f', decimals).replace(u'.', prompt.decimalSeparator);
+    answer.text = booking::quantityAnswer(MengeEd->value(), f, prompt.decimalSeparator);
     answer.issue = AbgangCheck->isChecked();
     return answer;
 }

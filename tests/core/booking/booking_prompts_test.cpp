@@ -55,7 +55,7 @@ struct Prompts : ::testing::Test {
     void bookOnPlace(const char *place, const char *quantity, Direction direction)
     {
         BookingContext c;
-        c.row = 0;
+        c.article = ArticleIdentity::of(ws().articles, 0);
         c.quantity = dec(quantity);
         c.direction = direction;
         c.autobooking = true;
@@ -73,7 +73,7 @@ struct Prompts : ::testing::Test {
     PromptRequest request(Direction d, const char *quantity = "2")
     {
         PromptRequest r;
-        r.row = 0;
+        r.article = ws().articles[0];
         r.quantity = dec(quantity);
         r.direction = d;
         return r;
@@ -161,9 +161,9 @@ struct ApplyCase {
 
 TEST_F(Prompts, WhenAPromptApplies)
 {
-    auto req = [](auto change) {
+    auto req = [this](auto change) {
         PromptRequest r;
-        r.row = 0;
+        r.article = ws().articles[0];
         change(r);
         return r;
     };
@@ -360,7 +360,7 @@ TEST_F(Prompts, BalanceCountsOnlyTheArticleOnThatPlace)
     bookOnPlace("B2", "7", Direction::Receipt);
     ws().articles.push_back(makeArticle(s("Schraube"), {{ArtikelNr, s("8")}, {Barcode, s("4000001")}}));
     BookingContext c;
-    c.row = 1;
+    c.article = ArticleIdentity::of(ws().articles, 1);
     c.quantity = dec("4");
     c.direction = Direction::Receipt;
     c.autobooking = true;
@@ -371,11 +371,11 @@ TEST_F(Prompts, BalanceCountsOnlyTheArticleOnThatPlace)
     EXPECT_EQ(storagePlaceBalance(ws(), s("B2"), ws().articles[0]), dec("7"));
     EXPECT_EQ(storagePlaceBalance(ws(), s("A1"), ws().articles[1]), dec("4"));
     EXPECT_EQ(storagePlaceBalance(ws(), s("C3"), ws().articles[0]), dec("0"));
-    EXPECT_EQ(storagePlaceChoices(ws(), 0), QStringList({s("A1"), s("B2")}));
-    EXPECT_EQ(storagePlaceChoices(ws(), 1), QStringList({s("A1")}));
+    EXPECT_EQ(storagePlaceChoices(ws(), ws().articles[0]), QStringList({s("A1"), s("B2")}));
+    EXPECT_EQ(storagePlaceChoices(ws(), ws().articles[1]), QStringList({s("A1")}));
 
     // Sales kinds: "S" counts as a receipt, "V" as an issue.
-    c.row = 0;
+    c.article = ArticleIdentity::of(ws().articles, 0);
     c.cashRegisterVisible = true;
     c.quantity = dec("5");
     ASSERT_EQ(buche(ws(), settings::Session(), {}, c).result, BookingResult::Booked);
@@ -399,7 +399,35 @@ TEST_F(Prompts, PlaceOfAnArticleWithALongNameIsFound)
     bookOnPlace("A1", "3", Direction::Receipt);
 
     EXPECT_EQ(storagePlaceBalance(ws(), s("A1"), ws().articles[0]), dec("3"));
-    EXPECT_EQ(storagePlaceChoices(ws(), 0), QStringList{s("A1")});
+    EXPECT_EQ(storagePlaceChoices(ws(), ws().articles[0]), QStringList{s("A1")});
+}
+
+TEST_F(Prompts, LongAndBlankPaddedPlacesCountTheirOwnBookings)
+{
+    // The journal keeps a place in 20 characters without trailing blanks;
+    // the place as typed must still find what was booked on it.
+    struct Case {
+        const char *place;
+        const char *booked;
+    };
+    const Case cases[] = {
+        {"Regal-17-Fach-04-Ebene3", "3"},  // 23 characters
+        {"B2   ", "2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.place);
+        QFile::remove(t.path(s("buchungen.dbf")));
+        bookOnPlace(c.place, c.booked, Direction::Receipt);
+        EXPECT_EQ(storagePlaceBalance(ws(), s(c.place), ws().articles[0]), dec(c.booked));
+
+        // Issuing all of it from the same place needs no "trotzdem" question.
+        switches.onIssue[PromptStoragePlace] = true;
+        t.prompter.expectText(0, s(c.place));
+        EXPECT_EQ(run(request(Direction::Issue, c.booked)).status, PromptStatus::Answered);
+        EXPECT_TRUE(t.prompter.finished());
+        EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(storagePlaceBalance(ws(), s("B2"), ws().articles[0]), dec("2"));
 }
 
 TEST_F(Prompts, ScannedPlaceIsCheckedButNotAsked)
@@ -489,7 +517,7 @@ TEST_F(Prompts, AnswersOfThePhaseAreBooked)
     ASSERT_EQ(a.status, PromptStatus::Answered);
 
     BookingContext c;
-    c.row = 0;
+    c.article = ArticleIdentity::of(ws().articles, 0);
     c.quantity = a.quantity;
     c.direction = a.direction;
     c.userName = s("Erika");

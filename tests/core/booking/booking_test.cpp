@@ -40,11 +40,11 @@ struct Booking : ::testing::Test {
     BookingOutcome book(int row, const char *quantity, Direction direction, const BookingOptions &options = {})
     {
         BookingContext c;
-        c.row = row;
+        c.article = ArticleIdentity::of(ws().articles, row);
         c.quantity = dec(quantity);
         c.direction = direction;
         c.userName = s("Erika");
-        return buche(ws(), session, options, c);
+        return bookAskingFirst(ws(), session, options, c);
     }
 
     ArticleList onDisk() const
@@ -127,7 +127,7 @@ TEST_F(Booking, QuantityRules)
         options.autoDirectionByStock = c.autoDirection;
         options.wholePieces = c.wholePieces;
         BookingContext context;
-        context.row = 0;
+        context.article = ArticleIdentity::of(w.articles, 0);
         context.quantity = dec(c.quantity);
         context.direction = c.direction;
         context.userName = s("Erika");
@@ -232,7 +232,7 @@ TEST_F(Booking, KindsAndPricesBySaleAndOptions)
         BookingOptions options;
         options.threePriceDecimals = c.threeDecimals;
         BookingContext context;
-        context.row = 0;
+        context.article = ArticleIdentity::of(ws().articles, 0);
         context.quantity = dec("2");
         context.direction = c.direction;
         context.alsverkauf = c.asSale;
@@ -551,7 +551,7 @@ TEST_F(Booking, UndoBooksTheOppositeOfTheNewestRecord)
     const QString longName = s("Sechskantschraube verzinkt DIN 933 M8 x 40 mm, Packung zu 100");
     store({makeArticle(longName, {{ArtikelNr, s("3")}, {Menge, s("10")}})});
     BookingContext c;
-    c.row = 0;
+    c.article = ArticleIdentity::of(ws().articles, 0);
     c.quantity = dec("2,5");
     c.direction = Direction::Receipt;
     c.userName = s("Erika");
@@ -582,7 +582,7 @@ TEST_F(Booking, UndoCarriesThePromptValuesOfTheUndoneRecord)
 {
     store({stocked("5")});
     BookingContext c;
-    c.row = 0;
+    c.article = ArticleIdentity::of(ws().articles, 0);
     c.quantity = dec("1");
     c.direction = Direction::Issue;
     c.autobooking = true;
@@ -604,6 +604,28 @@ TEST_F(Booking, UndoCarriesThePromptValuesOfTheUndoneRecord)
         EXPECT_EQ(journal[1][std::size_t(f)], journal[0][std::size_t(f)]) << f;
     EXPECT_EQ(journal[0][JArea], s("Halle 2"));
     EXPECT_EQ(onDisk()[0].field(Menge), s("5,00"));
+}
+
+TEST_F(Booking, UndoGoesBackToTheBatchThatWasBooked)
+{
+    auto batch = [](const char *number, const char *expiry) {
+        return makeArticle(s("Milch"), {{ArtikelNr, s("17")}, {Menge, s("5")}, {Chargennr, s(number)},
+                                        {Haltbarkeitsdatum, s(expiry)}});
+    };
+    store({batch("B1", "01.12.2026"), batch("B2", "01.01.2027"), batch("B3", "01.01.2027")});
+    ASSERT_EQ(book(2, "2", Direction::Receipt).result, BookingResult::Booked);
+    // The undo is an issue of B3 while the older B1 is in stock: asked, and
+    // "Abbrechen" goes on.
+    t.prompter.expectAsk(161, base::Answer::Yes).expectAsk(39, base::Answer::Cancel);
+    const BookingOutcome undone = UndoLastBooking(ws(), session, {}, s("Erika"));
+    ASSERT_EQ(undone.result, BookingResult::Booked);
+    EXPECT_EQ(undone.row, 2);
+    EXPECT_TRUE(t.prompter.finished());
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+    const ArticleList disk = onDisk();
+    EXPECT_EQ(disk[0].field(Menge), s("5"));
+    EXPECT_EQ(disk[1].field(Menge), s("5"));
+    EXPECT_EQ(disk[2].field(Menge), s("5,00"));
 }
 
 TEST_F(Booking, UndoOfAVanishedArticleBooksNothing)

@@ -38,7 +38,7 @@ struct TypedPrompts : ::testing::Test {
     void bookFor(const char *customer)
     {
         BookingContext c;
-        c.row = 0;
+        c.article = ArticleIdentity::of(ws().articles, 0);
         c.quantity = dec("1");
         c.direction = Direction::Receipt;
         c.autobooking = true;
@@ -49,7 +49,7 @@ struct TypedPrompts : ::testing::Test {
     PromptAnswers run(Direction d)
     {
         PromptRequest r;
-        r.row = 0;
+        r.article = ws().articles[0];
         r.quantity = dec("2");
         r.direction = d;
         return BookingPrompts(ws(), options, switches, memory).run(r);
@@ -144,30 +144,6 @@ TEST_F(TypedPrompts, DateAndPriceAnswers)
     EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
 }
 
-TEST(CustomerTakeOver, FieldsJoinedWithSeparator)
-{
-    struct Case {
-        QStringList fields;
-        const char *text;
-        std::optional<QString> costCentre;
-    };
-    QStringList fifteen(15);
-    fifteen[0] = s("Muster GmbH");
-    fifteen[14] = s("K7   ");
-    const Case cases[] = {
-        {{s(""), s("Meier"), s("Anna")}, "Meier; Anna", std::nullopt},
-        {{s("Muster GmbH"), s("Meier"), s("")}, "Muster GmbH; Meier; ", std::nullopt},
-        {{s("Muster GmbH   "), s(""), s("")}, "Muster GmbH; ; ", std::nullopt},
-        {{s(""), s(""), s("")}, "", std::nullopt},
-        {fifteen, "Muster GmbH; ; ", s("K7")},
-    };
-    for (const Case &c : cases) {
-        const CustomerTakeOver taken = customerTakeOver(c.fields);
-        EXPECT_EQ(taken.text, s(c.text)) << c.fields.join(u'|').toStdString();
-        EXPECT_EQ(taken.costCentre, c.costCentre) << c.fields.join(u'|').toStdString();
-    }
-}
-
 TEST(LastCustomer, GoesIntoTheFirstFreeColumnWhenAsked)
 {
     PromptAnswers answers;
@@ -203,7 +179,7 @@ TEST_F(TypedPrompts, BookingStartsTheCommandWithTheRecord)
     withCommand.command.program = s("/opt/hook");
     withCommand.notBelowZero = true;
     BookingContext c;
-    c.row = 0;
+    c.article = ArticleIdentity::of(ws().articles, 0);
     c.quantity = dec("2");
     c.launcher = &launcher;
     c.autobooking = true;
@@ -233,6 +209,38 @@ TEST_F(TypedPrompts, BookingStartsTheCommandWithTheRecord)
     ASSERT_EQ(launcher.calls.size(), 2u);
     EXPECT_EQ(launcher.calls[1].second[JKind], s("+"));
     EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+}
+
+TEST_F(TypedPrompts, TheCommandGetsTheValuesTheJournalHolds)
+{
+    // Texts longer than their journal field, and a character the journal's
+    // code page cannot hold, reach the program as the journal stores them.
+    FakeLauncher launcher;
+    BookingOptions withCommand;
+    withCommand.command.program = s("/opt/hook");
+    ws().articles[0].name = QString(50, u'N');
+    ASSERT_EQ(SaveFile(ws()), SaveResult::Saved);
+    BookingContext c;
+    c.article = ArticleIdentity::of(ws().articles, 0);
+    c.quantity = dec("1");
+    c.launcher = &launcher;
+    c.autobooking = true;
+    c.storagePlace = s("Regal-17-Fach-04-Ebene3");
+    c.costCentre = s("K\u2603 4711 Kostenstelle");
+
+    const BookingOutcome booked = buche(ws(), {}, withCommand, c);
+    ASSERT_EQ(booked.result, BookingResult::Booked);
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    const QStringList &args = launcher.calls[0].second;
+    EXPECT_EQ(args[JArticle], QString(45, u'N'));
+    EXPECT_EQ(args[JArea], s("Regal-17-Fach-04-Ebe"));
+    EXPECT_EQ(args[JCostcenter], s("K? 4711 Kos"));
+    const auto journal = readJournal(ws());
+    ASSERT_EQ(journal.size(), 1u);
+    for (int i = 0; i < kJournalFieldCount; ++i) {
+        EXPECT_EQ(args[i], rightTrimmed(journal[0][std::size_t(i)])) << i;
+        EXPECT_EQ(booked.record[std::size_t(i)], args[i]) << i;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // What the journal window shows and writes: filters, columns, order, CSV.
 #include "core/booking/journal_columns.h"
+
+#include "core/articles/article_io.h"
+#include "core/base/marker_file.h"
 #include "core/booking/journal_export.h"
 #include "core/booking/journal_filter.h"
 
@@ -146,6 +149,40 @@ TEST(JournalColumns, MoveByVisiblePositionsAroundHiddenFieldsAndRestore)
     EXPECT_TRUE(settings.spaltedbf.isIdentity());
     EXPECT_EQ(visibleJournalFields(settings, n).size(), std::size_t(n));
     EXPECT_EQ(visibleJournalFields(settings, 14).size(), 14u) << "an older journal shows its own fields";
+}
+
+TEST(JournalColumns, ChangesAreSavedWithTheArticleFileOrNotAtAll)
+{
+    test::TempWorkspace t;
+    app::Workspace &ws = *t.ws;
+    ws.articles = {test::makeArticle(s("Schraube"))};
+    ASSERT_EQ(articles::SaveFile(ws), articles::SaveResult::Saved);
+    auto reread = [&] {
+        test::TempWorkspace other;
+        other.ws->folders = ws.folders;
+        EXPECT_EQ(articles::OpenFile(*other.ws), articles::ReadResult::Read);
+        return other.ws->articleSettings;
+    };
+    const int n = kJournalFieldCount;
+
+    EXPECT_EQ(moveJournalField(ws, n, JArticle, 0), articles::SharedAccess::Change::Saved);
+    EXPECT_EQ(visibleJournalFields(reread(), n).front(), int(JArticle));
+    auto hidden = ws.articleSettings.buchspaltevis;
+    hidden[JKind] = false;
+    EXPECT_EQ(showJournalColumns(ws, hidden), articles::SharedAccess::Change::Saved);
+    EXPECT_FALSE(reread().buchspaltevis[JKind]);
+    EXPECT_EQ(moveJournalField(ws, n, JKind, 3), articles::SharedAccess::Change::Cancelled) << "a hidden column";
+
+    // Another workstation in the write phase: nothing changes, here or on disk.
+    ASSERT_TRUE(base::MarkerFile(t.path(s("lagerschreibe.dat"))).tryCreate());
+    t.prompter.expectAsk(42, base::Answer::Cancel);
+    const auto before = ws.articleSettings;
+    EXPECT_NE(restoreJournalColumns(ws), articles::SharedAccess::Change::Saved);
+    EXPECT_EQ(ws.articleSettings.spaltedbf, before.spaltedbf);
+    QFile::remove(t.path(s("lagerschreibe.dat")));
+    EXPECT_EQ(visibleJournalFields(reread(), n).front(), int(JArticle));
+    EXPECT_EQ(restoreJournalColumns(ws), articles::SharedAccess::Change::Saved);
+    EXPECT_TRUE(reread().spaltedbf.isIdentity());
 }
 
 TEST_F(JournalView, SortsByArticleAndByCostCentreAlsoInAnUpgradedJournal)

@@ -3,6 +3,7 @@
 #include "core/articles/article_io.h"
 #include "core/base/marker_file.h"
 
+#include "hooked_prompter.h"
 #include "support/temp_workspace.h"
 
 #include <gtest/gtest.h>
@@ -85,9 +86,45 @@ TEST_F(Switching, AnotherWorkstationInTheWritePhaseChangesNothing)
 {
     ASSERT_TRUE(base::MarkerFile(ws().markerPath()).tryCreate());
     const auto before = t.folderBytes();
-    t.prompter.expectAsk(42, base::Answer::Cancel);
+    // The questions come first; the refusal after them still changes nothing.
+    t.prompter.expectAsk(86, base::Answer::Ok).expectAsk(86, base::Answer::Ok).expectAsk(42, base::Answer::Cancel);
     EXPECT_EQ(switchToWholePieces(ws()), WholePiecesResult::AccessRefused);
     EXPECT_EQ(t.folderBytes(), before);
+}
+
+TEST_F(Switching, QuestionsComeBeforeTheWritePhaseAndKeepWhatOthersSavedMeanwhile)
+{
+    test::HookedPrompter hooked(t.prompter);
+    ws().prompter = &hooked;
+    std::vector<bool> markerWhileAsking;
+    bool changed = false;
+    hooked.onAsk = [&](const base::Message &) {
+        markerWhileAsking.push_back(QFile::exists(ws().markerPath()));
+        if (changed)
+            return;
+        changed = true;
+        // While the first question is open another workstation puts a row
+        // in front and sets B's quantity to a whole number.
+        base::ScriptedPrompter quiet;
+        app::Workspace other(ws().folders, t.clock, quiet);
+        other.format = ws().format;
+        ASSERT_EQ(OpenFile(other), ReadResult::Read);
+        other.articles[1].field(Menge) = s("7");
+        other.articles.insert(other.articles.begin(), makeArticle(s("Neu"), {{Menge, s("3,00")}}));
+        ASSERT_EQ(SaveFile(other), SaveResult::Saved);
+    };
+    t.prompter.expectAsk(86, base::Answer::Ok).expectAsk(86, base::Answer::Ok);
+
+    EXPECT_EQ(switchToWholePieces(ws()), WholePiecesResult::Converted);
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+    EXPECT_EQ(markerWhileAsking, std::vector<bool>({false, false}));
+    const ArticleList list = onDisk();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].field(Menge), s("3")) << "came meanwhile: rewritten in a further round";
+    EXPECT_EQ(list[1].field(Menge), s("5"));
+    EXPECT_EQ(list[1].field(Mindestbestand), s("2"));
+    EXPECT_EQ(list[2].field(Menge), s("7")) << "the other workstation's value, not the answer about 1,5";
+    EXPECT_FALSE(QFile::exists(ws().markerPath()));
 }
 
 }  // namespace

@@ -115,17 +115,20 @@ TEST(MainForm, HeaderClickSortsAndSavesTheFile)
     EXPECT_TRUE(second->workspace().articleSettings.sortdir);
 }
 
-TEST(MainForm, AnotherWorkstationsSaveShowsWithinASecondKeepingTheRow)
+TEST(MainForm, AnotherWorkstationsSaveShowsWithinASecondKeepingTheMarkedArticle)
 {
     Fixture fixture(generateSampleArticles(40, 9));
     auto a = fixture.start();
     auto b = fixture.start();
     b->articleView()->selectRow(12);
+    const Article marked = b->workspace().articles[12];
 
     a->workspace().articles.erase(a->workspace().articles.begin());
     ASSERT_EQ(SaveFile(a->workspace()), SaveResult::Saved);
     ASSERT_TRUE(QTest::qWaitFor([&] { return b->articleModel()->rowCount() == 39; }, 3000));
-    EXPECT_EQ(b->articleView()->currentIndex().row(), 12);
+    // The row moved up with the list; a booking must not land on its neighbour.
+    EXPECT_EQ(b->articleView()->currentIndex().row(), 11);
+    EXPECT_EQ(b->workspace().articles[11], marked);
 }
 
 TEST(MainForm, BeendenClosesAndTheVariantWithoutExportSkipsIt)

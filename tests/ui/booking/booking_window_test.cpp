@@ -7,6 +7,7 @@
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/articles/article_table_model.h"
+#include "ui/articles/neuer_artikel_form.h"
 #include "ui/booking/abfrage_reihen_form.h"
 #include "ui/booking/booking_actions.h"
 #include "ui/booking/kunde_eingeben_form.h"
@@ -572,6 +573,107 @@ TEST_F(BookingWindow, AllFunctionsShowWhatIsDeliveredHiddenButNotWhatRightsHide)
     form->workspace().options.adminSwitch[settings::RightFunktionenMenu] = true;
     form->userActions()->GrayOutFunctions();
     EXPECT_TRUE(functions->isVisible());
+}
+
+TEST_F(BookingWindow, ArticleChosenBeforeTheQuantityDialogIsBookedAfterTheListWasReRead)
+{
+    switchOn("Menge nach dem Scannen des Barcodes eingeben");
+    select(1);
+    MengeEd->setValue(1);
+    DialogDriver driver;
+    driver.then([&](QWidget *w) {
+        // Another workstation puts an article in front while the dialog is
+        // open; the dialog stays until this window has re-read the list.
+        test::TempWorkspace other;
+        other.ws->folders.progpath = fixture.data.path() + u'/';
+        other.ws->format = form->workspace().format;
+        ASSERT_EQ(OpenFile(*other.ws), ReadResult::Read);
+        other.ws->articles.insert(other.ws->articles.begin(),
+                                  test::makeArticle(s("Anker"), {{ArtikelNr, s("1")}, {Menge, s("3")}}));
+        ASSERT_EQ(SaveFile(*other.ws), SaveResult::Saved);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->workspace().articles.size() == 3; }, 10000));
+        accept(w);
+    });
+    driver.run([&] { BuchenBtn->click(); });
+    EXPECT_TRUE(driver.finished()) << driver.seen.join(u',').toStdString();
+
+    const ArticleList disk = fixture.onDisk(form->workspace().format);
+    ASSERT_EQ(disk.size(), 3u);
+    EXPECT_EQ(disk[0].field(Menge), s("3"));
+    EXPECT_EQ(disk[1].name, s("Schraube"));
+    EXPECT_EQ(disk[1].field(Menge), s("10"));
+    EXPECT_EQ(disk[2].name, s("Mutter"));
+    EXPECT_EQ(disk[2].field(Menge), quantity("4,00"));
+    const auto journal = fixture.journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(booking::rightTrimmed(journal[0][booking::JArticle]), s("Mutter"));
+    EXPECT_EQ(form->articleView()->selectionModel()->selectedRows().value(0).row(), 2);
+}
+
+TEST_F(BookingWindow, LabelAndOrderMailWishesAreNotedInTheProtocol)
+{
+    switchOn("Beim Abbuchen automatisch Barcode Etikett drucken");
+    switchOn("Beim Unterschreiten der Mindestmenge Bestell Email aufrufen");
+    switchOn("Keine Warnung beim Unterschreiten der Mindestmenge");
+    select(1);
+    MengeEd->setValue(6);  // 5 in stock: below the minimum of 0
+    DialogDriver none;
+    none.run([&] { BuchenBtn->click(); });
+    EXPECT_TRUE(none.finished()) << none.seen.join(u',').toStdString();
+    const QString protocol = form->findChild<QPlainTextEdit *>(s("ProtokollMemo"))->toPlainText();
+    EXPECT_TRUE(protocol.contains(s("Kein automatischer Etikettendruck möglich für: Mutter"))) << protocol.toStdString();
+    EXPECT_TRUE(protocol.contains(s("Keine automatische Bestell Email möglich für: Mutter"))) << protocol.toStdString();
+}
+
+TEST_F(BookingWindow, ArticleDialogBookingButtonSavesAndBooksTheEditedArticle)
+{
+    select(1);
+    MengeEd->setValue(2);
+    form->findChild<QRadioButton *>(s("ZugangCheck"))->setChecked(true);
+    DialogDriver driver;
+    driver.then([](QWidget *w) {
+        auto *dialog = as<ui::TNeuerArtikelForm>(w);
+        ASSERT_TRUE(dialog->BuchenBtn->isVisible());
+        dialog->findChild<QLineEdit *>(s("Edit1"))->setText(s("Mutter M8"));
+        QMetaObject::invokeMethod(dialog->BuchenBtn, "click", Qt::QueuedConnection);
+    });
+    driver.run([&] { form->findChild<QPushButton *>(s("EditArtikelBtn"))->click(); });
+    EXPECT_TRUE(driver.finished()) << driver.seen.join(u',').toStdString();
+
+    const ArticleList disk = fixture.onDisk(form->workspace().format);
+    ASSERT_EQ(disk.size(), 2u);
+    EXPECT_EQ(disk[1].name, s("Mutter M8"));
+    EXPECT_EQ(disk[1].field(Menge), quantity("7,00"));
+    EXPECT_EQ(disk[0].field(Menge), s("10"));
+    const auto journal = fixture.journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(booking::rightTrimmed(journal[0][booking::JArticle]), s("Mutter M8"));
+}
+
+TEST_F(BookingWindow, MarkedArticleStaysMarkedWhenAnotherWorkstationChangesTheList)
+{
+    auto change = [&](const std::function<void(ArticleList &)> &edit) {
+        test::TempWorkspace other;
+        other.ws->folders.progpath = fixture.data.path() + u'/';
+        other.ws->format = form->workspace().format;
+        ASSERT_EQ(OpenFile(*other.ws), ReadResult::Read);
+        const std::size_t before = other.ws->articles.size();
+        edit(other.ws->articles);
+        ASSERT_EQ(SaveFile(*other.ws), SaveResult::Saved);
+        const std::size_t after = other.ws->articles.size();
+        ASSERT_NE(before, after);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->workspace().articles.size() == after; }, 10000));
+    };
+    auto marked = [&] { return form->articleView()->selectionModel()->selectedRows(); };
+    select(1);
+    change([](ArticleList &l) { l.insert(l.begin(), test::makeArticle(s("Anker"), {{ArtikelNr, s("1")}})); });
+    ASSERT_EQ(marked().size(), 1);
+    EXPECT_EQ(marked()[0].row(), 2);
+    EXPECT_EQ(form->workspace().articles[2].name, s("Mutter"));
+
+    // Gone: nothing is marked, so the button cannot book a neighbour by mistake.
+    change([](ArticleList &l) { l.pop_back(); });
+    EXPECT_TRUE(marked().isEmpty());
 }
 
 }  // namespace

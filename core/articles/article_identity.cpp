@@ -1,0 +1,102 @@
+#include "core/articles/article_identity.h"
+
+namespace morvane::articles {
+
+namespace {
+
+// Every field of the identity but the occurrence.
+ArticleIdentity describing(const Article &a)
+{
+    ArticleIdentity id;
+    id.name = a.name;
+    id.number = a.field(ArtikelNr);
+    id.barcode = a.field(Barcode);
+    id.batch = a.field(Chargennr);
+    id.expiry = a.field(Haltbarkeitsdatum);
+    id.valid = true;
+    return id;
+}
+
+}  // namespace
+
+ArticleIdentity ArticleIdentity::of(const ArticleList &list, int row)
+{
+    if (row < 0 || row >= int(list.size()))
+        return {};
+    ArticleIdentity id = describing(list[std::size_t(row)]);
+    for (int i = 0; i < row; ++i)
+        if (id.describes(list[std::size_t(i)]))
+            ++id.occurrence;
+    return id;
+}
+
+bool ArticleIdentity::describes(const Article &a) const
+{
+    return valid && a.name == name && a.field(ArtikelNr) == number && a.field(Barcode) == barcode
+        && a.field(Chargennr) == batch && a.field(Haltbarkeitsdatum) == expiry;
+}
+
+int ArticleIdentity::find(const ArticleList &list) const
+{
+    int last = -1;
+    int seen = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!describes(list[i]))
+            continue;
+        if (seen++ == occurrence)
+            return int(i);
+        last = int(i);
+    }
+    return last;
+}
+
+namespace {
+
+// The fields of an identity as one hash key; each is preceded by its length
+// so no content can imitate another split.
+QString keyOf(const QString &name, const QString &number, const QString &barcode, const QString &batch,
+              const QString &expiry)
+{
+    QString key;
+    for (const QString *part : {&name, &number, &barcode, &batch, &expiry})
+        key += QString::number(part->size()) + u':' + *part;
+    return key;
+}
+
+QString keyOf(const Article &a)
+{
+    return keyOf(a.name, a.field(ArtikelNr), a.field(Barcode), a.field(Chargennr), a.field(Haltbarkeitsdatum));
+}
+
+}  // namespace
+
+std::vector<ArticleIdentity> identitiesOf(const ArticleList &list)
+{
+    std::vector<ArticleIdentity> out;
+    out.reserve(list.size());
+    QHash<QString, int> seen;
+    for (const Article &a : list) {
+        ArticleIdentity id = describing(a);
+        id.occurrence = seen[keyOf(a)]++;
+        out.push_back(std::move(id));
+    }
+    return out;
+}
+
+ArticleIdentityIndex::ArticleIdentityIndex(const ArticleList &list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        rows_[keyOf(list[i])].push_back(int(i));
+}
+
+int ArticleIdentityIndex::find(const ArticleIdentity &id) const
+{
+    if (!id.valid)
+        return -1;
+    const auto it = rows_.constFind(keyOf(id.name, id.number, id.barcode, id.batch, id.expiry));
+    if (it == rows_.constEnd() || it->empty())
+        return -1;
+    return id.occurrence < int(it->size()) ? (*it)[std::size_t(id.occurrence)] : it->back();
+}
+
+}  // namespace morvane::articles

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/booking/booking.h"
+#include "core/booking/booking_prompts.h"
+
+namespace morvane::booking {
+
+// Everything the booking button needs besides the workspace: the article as
+// it was chosen, the quantity field, the direction, the user, the menu
+// options and prompt switches, and the prompt dialogs' memory.
+struct BookingRequest {
+    articles::ArticleIdentity article;
+    base::Decimal quantity;
+    Direction direction = Direction::Issue;
+    QString userName;
+    BookingOptions options;
+    PromptSwitches switches;
+    PromptMemory *memory = nullptr;  // none: the dialogs start empty and forget
+    app::ProcessLauncher *launcher = nullptr;
+};
+
+// "Abgang/Zugang buchen": quantity and rights, the prompts through the
+// workspace's prompter (all of them before the write phase), buche with the
+// article found again by its identity, message 39 between phases, and the
+// quantity reset. The outcome carries what the caller acts on: the label
+// and order-mail wishes, and the quantity field and direction to show.
+// The main window, the article dialog, batch inputs and morvane-cli all
+// book through it.
+BookingOutcome bookChosenArticle(app::Workspace &ws, const settings::Session &session, const BookingRequest &request);
+
+// Until labels and order mails can be produced here, a wish the booking
+// handed on is noted in the protocol instead of being dropped silently.
+void noteSkippedWishes(app::Workspace &ws, const BookingOutcome &outcome);
+
+}  // namespace morvane::booking
