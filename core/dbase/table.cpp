@@ -1015,8 +1015,8 @@ void Table::deleteRecord()
             throw DbfError(DbfError::Kind::NotOpen, QStringLiteral("No current record in \"%1\".").arg(fileName_));
         if (file_.isReadOnly())
             throw DbfError::writeFailed();
-        if (!file_.tryLock(recordLockOffset(recno_), 1))
-            throw lockBusy(file_.lastError()) ? DbfError::recordLocked() : DbfError::writeFailed();
+        if (!lockForChange(recno_))
+            throw DbfError::recordLocked();
         lockedRecord_ = recno_;
     }
     const char flag = '*';

@@ -409,6 +409,11 @@ TEST_F(AddressWindows, EngineErrorsAreShownAndTheRestWorks)
     const int row = window.model()->rowOf(2);
     EXPECT_FALSE(window.model()->setData(window.model()->index(row, 0), "Gamma", Qt::EditRole));
     EXPECT_TRUE(QTest::qWaitFor([&] { return scripted.finished(); }, 5000));
+    // So is deleting it.
+    window.selectRecord(2);
+    scripted.expectAsk(0, base::Answer::Ok).expectInform(0);
+    click(window, "DeleteBtn");
+    EXPECT_TRUE(scripted.finished());
     ASSERT_EQ(::write(release[1], &c, 1), 1);
     ::waitpid(holder, nullptr, 0);
     for (int fd : {locked[0], locked[1], release[0], release[1]})
