@@ -3,6 +3,7 @@
 #include "core/app/workspace.h"
 #include "core/printing/article_list_print.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -21,5 +22,33 @@ ArticleListInput articleListInput(app::Workspace &ws, const ArticleListSettings 
 // column title.
 std::optional<std::array<bool, kPrintColumnCount>> columnsByTitle(app::Workspace &ws, const QStringList &titles,
                                                                  QString *unknown = nullptr);
+
+// Rows chosen in the list, kept by what tells an article from every other
+// (name, number lines, barcode, batch number and expiry date), so the
+// choice still holds after the list was read again in between.
+class ChosenArticles {
+public:
+    ChosenArticles() = default;
+    ChosenArticles(const articles::ArticleList &articles, const std::vector<bool> &rows);
+    std::vector<bool> rowsIn(const articles::ArticleList &articles) const;
+    bool isEmpty() const { return keys_.isEmpty(); }
+
+private:
+    QSet<QString> keys_;
+};
+
+// The categories and storage places the print filters offer: each text
+// once, in the order the list first shows it.
+struct PrintFilterLists {
+    QStringList categories;
+    QStringList places;
+};
+PrintFilterLists printFilterLists(const articles::ArticleList &articles);
+
+// "Artikel auswählen und drucken...": one line per row for a fixed-pitch
+// check list, the name and every field padded to the longest of its kind
+// and closed by "|"; with `numberFirst` the first article number column
+// comes before the name.
+QStringList pickListLines(const articles::ArticleList &articles, bool numberFirst);
 
 }  // namespace morvane::printing
