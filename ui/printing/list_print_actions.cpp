@@ -49,10 +49,13 @@ void ListPrintActions::IndividuellDruckenBtnClick()
 // its multiple-selection option are left alone.
 void ListPrintActions::Artikelauswhlenunddrucken1Click()
 {
-    const auto rows = chooseRowsToPrint(form_.workspace(), &form_);
-    if (!rows)
-        return;
-    individuell_->prepare(*rows);
+    if (const auto rows = chooseRowsToPrint(form_.workspace(), &form_))
+        printRows(*rows);
+}
+
+void ListPrintActions::printRows(const std::vector<bool> &rows)
+{
+    individuell_->prepare(rows);
     individuell_->setPrintSelected(true);
     individuell_->exec();
     individuell_->setPrintSelected(false);

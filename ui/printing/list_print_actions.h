@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <vector>
+
 namespace morvane::ui {
 
 class TMainForm;
@@ -21,6 +23,9 @@ public:
     void Artikelauswhlenunddrucken1Click();
     void PrintBookClick();
     void ZugaengeAbgaengeClick();
+    // Prints exactly the given rows of the article list (the chosen
+    // articles, or the rows a search found); the list's selection stays.
+    void printRows(const std::vector<bool> &rows);
 
 private:
     TMainForm &form_;

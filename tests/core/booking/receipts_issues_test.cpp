@@ -192,9 +192,15 @@ TEST(StockOfDay, LaterBookingsAreUndoneInOneWalk)
     records[1][JDelivDate] = s("01.12.2026");
     const std::vector<bool> wanted = {true, true, true, false};
     auto texts = [&](bool byDelivery) {
+        int walks = 0;
+        const JournalSource counted = [&](const std::function<bool(const JournalRecord &)> &visit) {
+            ++walks;
+            sourceOf(records)(visit);
+        };
         QStringList out;
-        for (const auto &t : stockOfDay(list, wanted, sourceOf(records), QDate(2026, 12, 1), byDelivery, format))
+        for (const auto &t : stockOfDay(list, wanted, counted, QDate(2026, 12, 1), byDelivery, format))
             out << (t ? t->toString(u',') : s("-"));
+        EXPECT_EQ(walks, 1) << "one walk over the journal for all rows";
         return out;
     };
     EXPECT_EQ(texts(false), (QStringList{s("9,5"), s("-"), s("3,5"), s("-")}));
