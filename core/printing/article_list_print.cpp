@@ -253,6 +253,10 @@ private:
             W[0] = std::max(W[0], u.textWidth(body, a.name));
             capped(W[0]);
             for (int f = 0; f < F::kFieldCount; ++f) {
+                // Only printed columns take part in the layout; measuring the
+                // others would cost time and change nothing.
+                if (!s.column(printColumnOf(f)))
+                    continue;
                 int &w = W[std::size_t(printColumnOf(f))];
                 if (f == F::Bild)
                     w = std::max(w, FixedResolution::mm(p.pictureWidth));
