@@ -11,7 +11,10 @@
 #include "support/temp_workspace.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -180,4 +183,32 @@ TEST_F(ListPrintWindows, ProtocolAndReceiptsIssuesWindowsPrintTheirPeriod)
     TZugangForm again2(ws, printer, booking::sourceOf(records));
     EXPECT_FALSE(child<QCheckBox>(again2, "CheckBox5")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(again2, "CheckBox6")->isChecked()) << "\"Menge alt\" is not kept";
+}
+
+TEST_F(ListPrintWindows, PrintColumnOrderIsChosenInPrintOrderAndSaved)
+{
+    ws.articles = {test::makeArticle(s("a"), {{F::ArtikelNr, s("1")}})};
+    ws.articleSettings.spaltedruck.swap(0, 2);  // "Menge" first
+    TIndividuellDruckenForm form(ws, printer);
+    QStringList shown;
+    QTimer::singleShot(0, &form, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *list = child<QListWidget>(*dialog, "ListBox1");
+        for (int i = 0; i < 3; ++i)
+            shown << list->item(i)->text();
+        EXPECT_EQ(list->count(), F::kFieldCount);
+        list->setCurrentRow(0);
+        child<QPushButton>(*dialog, "NachUntenBtn")->click();
+        dialog->accept();
+    });
+    form.SortColumnsBtnClick();
+    EXPECT_EQ(shown, (QStringList{s("Menge"), s("Barcode"), s("Artikel Nr.")}));
+    EXPECT_EQ(ws.articleSettings.spaltedruck.at(0), F::Barcode);
+    EXPECT_EQ(ws.articleSettings.spaltedruck.at(1), F::Menge);
+    EXPECT_TRUE(QFile::exists(ws.articleFilePath())) << "the order is saved with the article file";
+    EXPECT_FALSE(QFile::exists(ws.markerPath())) << "and the write phase ended";
+
+    const QStringList texts = printed(form.drawing());
+    EXPECT_LT(texts.indexOf(s("Barcode")), texts.indexOf(s("Menge"))) << "the title row follows the order";
 }
