@@ -9,6 +9,9 @@
 #include "core/articles/sample_articles.h"
 #include "core/base/atomic_file.h"
 #include "core/base/csv.h"
+#include "core/printing/article_list_job.h"
+#include "core/printing/page_drawing.h"
+#include "core/settings/options_store.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -158,12 +161,65 @@ int set(CliContext &context, const QStringList &args)
     }
 }
 
+// articles print OUT.pdf [--columns TITLE,...] [--marked NUMBER,...]
+int printList(CliContext &context, const QStringList &args)
+{
+    if (args.isEmpty())
+        return usage();
+    auto ws = context.workspace();
+    printing::ArticleListSettings settings;
+    QStringList numbers;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--columns") && i + 1 < args.size()) {
+            QString unknown;
+            const auto columns = printing::columnsByTitle(*ws, args[++i].split(u','), &unknown);
+            if (!columns) {
+                err() << "no column titled " << unknown << "\n";
+                return 2;
+            }
+            settings.columns = *columns;
+        } else if (args[i] == QLatin1String("--marked") && i + 1 < args.size()) {
+            numbers = args[++i].split(u',', Qt::SkipEmptyParts);
+            settings.markedOnly = true;
+        } else {
+            return usage();
+        }
+    }
+    settings::OptionsStore::LoadOptions(*ws);
+    const auto read = articles::OpenFile(*ws);
+    if (read != articles::ReadResult::Read && read != articles::ReadResult::Missing) {
+        err() << "the article file could not be read\n";
+        return 1;
+    }
+    std::vector<bool> marked(ws->articles.size());
+    for (const QString &number : numbers) {
+        const int row = articles::findArticleByNumber(ws->articles, number.trimmed());
+        if (row < 0) {
+            err() << "no article with number " << number << "\n";
+            return 1;
+        }
+        marked[std::size_t(row)] = true;
+    }
+    const printing::ArticleListInput input = printing::articleListInput(*ws, settings, std::move(marked));
+    const printing::PrintSettings print;
+    const printing::PageGeometry a4{{595, 842}, 72, 72};
+    const auto written = printing::printToPdf(args[0], a4, [&](printing::Canvas &canvas, int page, bool printing) {
+        return printing::printArticleList(canvas, settings, input, print, ws->translator, ws->format, page, printing);
+    });
+    if (!written.ok) {
+        err() << written.error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 static const CommandRegistration registration(
     QStringLiteral("articles"), runArticlesCommand,
     "articles dump FILE | generate N FILE [--seed S] | load FILE | save IN OUT | get NUMBER FIELD"
     " | set NUMBER FIELD VALUE\n"
+    "  morvane-cli articles print OUT.pdf [--columns TITLE,TITLE,...] [--marked NUMBER,...]\n"
     "  morvane-cli articles new NAME [--number N] [--barcode B] [--field FIELD=VALUE ...] [--auto-number]"
     " [--free-ean 8|13] [--allow-duplicate-number] | delete NUMBER");
 
@@ -176,6 +232,8 @@ int runArticlesCommand(CliContext &context, const QStringList &args)
     if (args.value(0) == QLatin1String("set") && args.size() == 4)
         return set(context, args.mid(1));
     const QString verb = args.value(0);
+    if (verb == QLatin1String("print"))
+        return printList(context, args.mid(1));
     if (verb == QLatin1String("dump") && args.size() == 2)
         return dump(args[1]);
     if (verb == QLatin1String("generate"))

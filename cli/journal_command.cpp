@@ -1,6 +1,7 @@
 // morvane-cli journal export FILE [--summarised] [--filter TEXT] [--separator C] [--no-header]
 // morvane-cli journal consumption NUMBER DAYS [--customer NAME] [--receipts]
 // morvane-cli journal customers
+// morvane-cli journal receipts-issues OUT.pdf [--from DD.MM.YYYY] [--to DD.MM.YYYY]
 #include "cli/command_registry.h"
 
 #include "core/articles/article_io.h"
@@ -8,6 +9,10 @@
 #include "core/booking/journal_evaluations.h"
 #include "core/booking/journal_export.h"
 #include "core/booking/journal_filter.h"
+#include "core/booking/receipts_issues.h"
+#include "core/booking/stock_of_day.h"
+#include "core/printing/page_drawing.h"
+#include "core/printing/protocol_print.h"
 #include "core/dbase/dbf_error.h"
 #include "core/settings/options_store.h"
 
@@ -29,7 +34,8 @@ int usageOfJournal()
     err() << "usage: morvane-cli [--data DIR] journal export FILE [--summarised] [--filter TEXT] [--separator C] "
              "[--no-header]\n"
              "       morvane-cli [--data DIR] journal consumption NUMBER DAYS [--customer NAME] [--receipts]\n"
-             "       morvane-cli [--data DIR] journal customers\n";
+             "       morvane-cli [--data DIR] journal customers\n"
+             "       morvane-cli [--data DIR] journal receipts-issues OUT.pdf [--from DD.MM.YYYY] [--to DD.MM.YYYY]\n";
     return 2;
 }
 
@@ -113,8 +119,43 @@ int printCustomers(CliContext &context)
     return 0;
 }
 
+int printReceiptsIssues(CliContext &context, const QStringList &args)
+{
+    if (args.isEmpty())
+        return usageOfJournal();
+    printing::ReceiptsIssuesPrintSettings settings;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const bool from = args[i] == QLatin1String("--from");
+        if ((from || args[i] == QLatin1String("--to")) && i + 1 < args.size()) {
+            const auto date = booking::parseJournalDate(args[++i]);
+            if (!date) {
+                err() << "not a date: " << args[i] << "\n";
+                return 2;
+            }
+            (from ? settings.from : settings.to) = *date;
+        } else {
+            return usageOfJournal();
+        }
+    }
+    auto ws = context.workspace();
+    const auto entries = booking::receiptsIssues(booking::stockJournal(*ws), settings.from, settings.to, ws->format);
+    const printing::PrintSettings print;
+    const printing::PageGeometry a4{{595, 842}, 72, 72};
+    const auto written = printing::printToPdf(args[0], a4, [&](printing::Canvas &canvas, int page, bool printing) {
+        return printing::printReceiptsIssues(canvas, settings, entries, print, ws->translator, ws->format, page,
+                                             printing);
+    });
+    if (!written.ok) {
+        err() << written.error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int runJournalCommand(CliContext &context, const QStringList &args)
 {
+    if (args.value(0) == QLatin1String("receipts-issues"))
+        return printReceiptsIssues(context, args.mid(1));
     const QString verb = args.value(0);
     if (verb == QLatin1String("export"))
         return exportJournal(context, args.mid(1));
@@ -130,6 +171,7 @@ int runJournalCommand(CliContext &context, const QStringList &args)
 static const CommandRegistration registration(
     QStringLiteral("journal"), runJournalCommand,
     "journal export FILE [--summarised] [--filter TEXT] [--separator C] [--no-header] | "
-    "journal consumption NUMBER DAYS [--customer NAME] [--receipts] | journal customers");
+    "journal consumption NUMBER DAYS [--customer NAME] [--receipts] | journal customers"
+    " | journal receipts-issues OUT.pdf [--from DD.MM.YYYY] [--to DD.MM.YYYY]");
 
 }  // namespace morvane::cli

@@ -16,6 +16,7 @@
 #include "ui/app/admin_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
+#include "ui/printing/list_print_actions.h"
 #include "ui/printing/print_settings_forms.h"
 #include "ui/app/program_style.h"
 #include "ui/app/window_state.h"
@@ -133,6 +134,7 @@ void TMainForm::FormCreate()
          },
          [this] { addressActions_->Kundenverwaltung1Click(); }});
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
+    new ListPrintActions(*this);
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);

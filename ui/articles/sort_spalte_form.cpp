@@ -10,14 +10,30 @@
 
 namespace morvane::ui {
 
+namespace {
+
+QStringList displayTitles(const ArticleTableModel &model)
+{
+    QStringList titles;
+    for (int c = 1; c < articles::kListColumnCount; ++c)
+        titles << model.columnTitle(c);
+    return titles;
+}
+
+}  // namespace
+
 TSortSpalteForm::TSortSpalteForm(const ArticleTableModel &model, const articles::ColumnMap &spalte, QWidget *parent)
-    : QDialog(parent), spalte_(spalte), ListBox1(new QListWidget(this))
+    : TSortSpalteForm(displayTitles(model), spalte, parent)
+{
+}
+
+TSortSpalteForm::TSortSpalteForm(const QStringList &titles, const articles::ColumnMap &order, QWidget *parent)
+    : QDialog(parent), spalte_(order), ListBox1(new QListWidget(this))
 {
     setObjectName(QStringLiteral("SortSpalteForm"));
     setWindowTitle(QStringLiteral("Spalten umsortieren"));
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    for (int c = 1; c < articles::kListColumnCount; ++c)
-        ListBox1->addItem(model.columnTitle(c));
+    ListBox1->addItems(titles);
     ListBox1->setCurrentRow(0);
 
     auto *up = new QPushButton(QStringLiteral("Nach oben"), this);

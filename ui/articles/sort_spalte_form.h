@@ -16,6 +16,8 @@ class TSortSpalteForm final : public QDialog {
     Q_OBJECT
 public:
     TSortSpalteForm(const ArticleTableModel &model, const articles::ColumnMap &spalte, QWidget *parent = nullptr);
+    // Any order of titles: `titles` in the order `order` shows them.
+    TSortSpalteForm(const QStringList &titles, const articles::ColumnMap &order, QWidget *parent = nullptr);
     articles::ColumnMap result() const { return spalte_; }
 
 private:

@@ -242,7 +242,13 @@ void TPicSizeForm::takeSettings(PrintSettings &s) const
 }
 
 TBarcodeSettingsForm::TBarcodeSettingsForm(i18n::Translator &translator, QWidget *parent)
-    : PrintSettingsForm("BarcodeSettingsForm", "Barcode Einstellungen", translator, parent),
+    : TBarcodeSettingsForm("BarcodeSettingsForm", true, translator, parent)
+{
+}
+
+TBarcodeSettingsForm::TBarcodeSettingsForm(const char *name, bool chooseType, i18n::Translator &translator,
+                                           QWidget *parent)
+    : PrintSettingsForm(name, "Barcode Einstellungen", translator, parent), chooseType_(chooseType),
       MaxWidthEd(millimetres(this, "MaxWidthEd", 1, 1000)), MaxHeightEd(millimetres(this, "MaxHeightEd", 1, 1000)),
       BarCodeType(new QComboBox(this)),
       PrintBarcodeAsPic(check(this, "Barcode als Bild drucken, nicht nur als Text", "PrintBarcodeAsPic")),
@@ -257,7 +263,10 @@ TBarcodeSettingsForm::TBarcodeSettingsForm(i18n::Translator &translator, QWidget
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Maximale Breite in mm:"), MaxWidthEd);
     form->addRow(QStringLiteral("Maximale Höhe in mm:"), MaxHeightEd);
-    form->addRow(QStringLiteral("Barcode Typ:"), BarCodeType);
+    if (chooseType_)
+        form->addRow(QStringLiteral("Barcode Typ:"), BarCodeType);
+    else
+        BarCodeType->hide();
     form->addRow(PrintBarcodeAsPic);
     form->addRow(AutoSizeCheck);
     form->addRow(fontBtn);
@@ -278,7 +287,8 @@ void TBarcodeSettingsForm::takeSettings(PrintSettings &s) const
 {
     s.barcodeWidth = MaxWidthEd->value();
     s.barcodeHeight = MaxHeightEd->value();
-    s.barcodeType = BarCodeType->currentData().toInt();
+    if (chooseType_)
+        s.barcodeType = BarCodeType->currentData().toInt();
     s.barcodeAsPicture = PrintBarcodeAsPic->isChecked();
     s.barcodeAutoFontSize = AutoSizeCheck->isChecked();
     s.barcodeFont = font_;

@@ -87,13 +87,18 @@ private:
 };
 
 // "Barcode Einstellungen"
-class TBarcodeSettingsForm final : public PrintSettingsForm {
+class TBarcodeSettingsForm : public PrintSettingsForm {
     Q_OBJECT
 public:
     explicit TBarcodeSettingsForm(i18n::Translator &translator, QWidget *parent = nullptr);
     void SchriftartBtnClick();
 
+protected:
+    // Without `chooseType` the symbology is neither shown nor stored.
+    TBarcodeSettingsForm(const char *name, bool chooseType, i18n::Translator &translator, QWidget *parent);
+
 private:
+    bool chooseType_ = true;
     void showSettings(const printing::PrintSettings &s) override;
     void takeSettings(printing::PrintSettings &s) const override;
     QSpinBox *MaxWidthEd;
