@@ -29,6 +29,11 @@ FormatSettings FormatSettings::german()
 
 FormatSettings FormatSettings::fromLocale(const QLocale &locale)
 {
+    // A machine without a configured locale ("C", "POSIX") has no currency and
+    // an American date; it gets the program's own formats, which are also the
+    // ones the command line uses on the same data folder.
+    if (locale.language() == QLocale::C)
+        return german();
     FormatSettings f;
     f.decimalSeparator = locale.decimalPoint().isEmpty() ? QChar(u'.') : locale.decimalPoint().front();
     f.thousandSeparator = locale.groupSeparator().isEmpty() ? QChar(u' ') : locale.groupSeparator().front();

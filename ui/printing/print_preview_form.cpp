@@ -25,6 +25,8 @@ QPushButton *button(QWidget *parent, const char *caption, const char *name)
 {
     auto *b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QLatin1String(name));
+    // Enter in the page or zoom field only applies the value.
+    b->setAutoDefault(false);
     return b;
 }
 

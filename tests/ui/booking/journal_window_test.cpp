@@ -238,6 +238,14 @@ TEST_F(JournalWindow, PreviewShowsThePrintersPagesScaledToTheScreen)
     zoom->setValue(50);
     EXPECT_EQ(box->width(), qRound(4961.0 * screen / 600 / 2));
     zoom->setValue(100);
+    QWidget *opened = nullptr;
+    QTimer::singleShot(300, [&] {
+        if ((opened = QApplication::activeModalWidget()))
+            opened->close();
+    });
+    QTest::keyClick(zoom, Qt::Key_Return);
+    QTest::qWait(400);
+    EXPECT_EQ(opened, nullptr) << "Enter in the zoom field opened a window";
 
     auto inked = [&] {
         const QImage img = preview.pageImage();
