@@ -42,11 +42,18 @@ bool printOn(QPrinter &printer, const QString &title, const printing::PageDrawin
     printer.setFullPage(true);
     printer.setDocName(title);
     QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    printing::QtCanvas canvas(painter, true);
-    draw(canvas, 1, true);
-    return painter.end();
+    bool printed = painter.begin(&printer);
+    if (printed) {
+        printing::QtCanvas canvas(painter, true);
+        draw(canvas, 1, true);
+        printed = painter.end();
+    }
+    // Nothing came out of the printer: the user must know, not find an empty tray.
+    if (!printed)
+        QMessageBox::warning(parent, title,
+                             translator.translate(QStringLiteral("Der Drucker \"%1\" konnte nicht drucken."))
+                                 .arg(printer.printerName()));
+    return printed;
 }
 
 bool savePdfAs(QWidget *parent, i18n::Translator &translator, const QString &title, const printing::PageGeometry &paper,

@@ -6,10 +6,13 @@
 #include "core/printing/font_metrics.h"
 #include "core/printing/recording_canvas.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -114,6 +117,28 @@ TEST(PrintOutput, ThePrintDialogsFileOutputGoesThroughOurPdfWriter)
         const PageGeometry paper = ui::paperOf(printer);
         EXPECT_EQ(PdfCanvas::pageSizeFromPrinter(paper.page, paper.dpiX, paper.dpiY), (Size{595, 841})) << dpi;
     }
+}
+
+TEST(PrintOutput, APrinterThatCannotPrintIsReported)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(QStringLiteral("Kein Drucker da"));
+    i18n::Dictionary dictionary;
+    i18n::Translator translator(dictionary);
+    QString shown;
+    QTimer::singleShot(200, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->close();
+        }
+    });
+    const PageDrawing draw = [](Canvas &canvas, int, bool) {
+        canvas.textOut(50, 50, QStringLiteral("x"));
+        return 1;
+    };
+    EXPECT_FALSE(ui::printOn(printer, QStringLiteral("Protokoll"), draw, translator, nullptr));
+    EXPECT_TRUE(shown.contains(QStringLiteral("konnte nicht drucken"))) << shown.toStdString();
 }
 
 }  // namespace
