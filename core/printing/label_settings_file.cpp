@@ -65,7 +65,7 @@ public:
         f.color = (std::uint32_t(*color) & 0xFF000000u) ? Color::black() : Color::fromBgr(std::uint32_t(*color));
         // A negative size is a character height in pixels.
         const double points = *size < 0 ? -double(*size) * 72 / std::max(*ppi, 1) : double(*size);
-        f.pointSize = points;
+        f.pointSize = std::max(1.0, std::round(points));
         f.bold = *style & fsBold;
         f.italic = *style & fsItalic;
         f.underline = *style & fsUnderline;
