@@ -234,6 +234,18 @@ LabelItem labelItemOf(const articles::Article &a, LabelBarcodeField field)
     return item;
 }
 
+LabelJob labelJobFor(const articles::ArticleList &list, const std::vector<int> &rows, LabelBarcodeField field,
+                     const QString &today)
+{
+    LabelJob job;
+    job.today = today;
+    job.items.reserve(rows.size());
+    for (int row : rows)
+        if (row >= 0 && row < int(list.size()))
+            job.items.push_back(labelItemOf(list[std::size_t(row)], field));
+    return job;
+}
+
 std::vector<LabelPlace> labelPlaces(const LabelSettings &settings, int items)
 {
     const LabelSettings s = settings.bounded();

@@ -39,6 +39,10 @@ struct LabelJob {
     QString today;  // the date text 12 prints, in the short date format
 };
 
+// The job of the given rows of a list, in the order given.
+LabelJob labelJobFor(const articles::ArticleList &list, const std::vector<int> &rows, LabelBarcodeField field,
+                     const QString &today);
+
 // Where one label goes: its page (from 1) and its place on the sheet (from
 // 0, row by row).
 struct LabelPlace {
