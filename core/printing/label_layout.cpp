@@ -234,6 +234,19 @@ LabelItem labelItemOf(const articles::Article &a, LabelBarcodeField field)
     return item;
 }
 
+LabelItem labelItemOfBooking(const QString &name, const QString &number, const QString &barcode,
+                             const QString &quantity, const QString &price)
+{
+    LabelItem item;
+    item.name = name;
+    item.number = firstLine(number);
+    item.barcode = barcode;
+    item.bookedQuantity = quantity;
+    item.purchasePrice = price;
+    item.salesPrice = price;
+    return item;
+}
+
 LabelJob labelJobFor(const articles::ArticleList &list, const std::vector<int> &rows, LabelBarcodeField field,
                      const QString &today)
 {

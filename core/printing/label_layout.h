@@ -33,6 +33,12 @@ enum class LabelBarcodeField { Barcode, Barcode2, Number, SupplierNumber };
 
 LabelItem labelItemOf(const articles::Article &article, LabelBarcodeField field = LabelBarcodeField::Barcode);
 
+// The label of a journal record ("Barcode mit Menge drucken..."): name,
+// number, barcode, the booked quantity, and the record's price as both
+// purchase and sales price.
+LabelItem labelItemOfBooking(const QString &name, const QString &number, const QString &barcode,
+                             const QString &quantity, const QString &price);
+
 // A label run: the articles in printing order.
 struct LabelJob {
     std::vector<LabelItem> items;

@@ -14,6 +14,7 @@
 #include "ui/app/admin_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
+#include "ui/printing/label_actions.h"
 #include "ui/printing/print_settings_forms.h"
 #include "ui/app/program_style.h"
 #include "ui/app/window_state.h"
@@ -132,6 +133,9 @@ void TMainForm::FormCreate()
          [this] { addressActions_->Kundenverwaltung1Click(); }});
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
+    labelActions_ = new LabelActions(*this, *ws_, printer0_, [this] { return bookingActions_->selectedRow(); });
+    labelActions_->wireArticleDialog(*articleActions_->NeuerArtikelForm());
+    labelActions_->wireJournal(*journalActions_->journalForm());
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
     WindowStateStorage::restore(this);

@@ -1,7 +1,9 @@
+#include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
 #include "ui/app/window_state.h"
 #include "ui/barcode/ean_widget.h"
 #include "ui/printing/drucken_form.h"
+#include "ui/printing/label_actions.h"
 #include "ui/printing/label_settings_storage.h"
 #include "ui/printing/print_preview_form.h"
 #include "ui/printing/verschiedene_barcodes_form.h"
@@ -14,6 +16,8 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrinter>
@@ -265,6 +269,56 @@ TEST_F(LabelWindows, VariousBarcodesPrintTheTickedArticlesInListOrder)
         form.reject();
     });
     EXPECT_TRUE(form.choose(list).items.empty());
+}
+
+TEST_F(LabelWindows, MenuItemsOpenTheWindowWithTheChosenFieldOfTheSelectedArticle)
+{
+    t.ws->articles = {test::makeArticle(QStringLiteral("Eins"), {{articles::Barcode, QStringLiteral("E1")}}),
+                      test::makeArticle(QStringLiteral("Zwei"), {{articles::ArtikelNr, QStringLiteral("Z-2\nZ-3")},
+                                                                 {articles::Barcode, QStringLiteral("Z1")},
+                                                                 {articles::Barcode2, QStringLiteral("Z2")},
+                                                                 {articles::LieferantenArtikelNr, QStringLiteral("L-2")}})};
+    QMainWindow main;
+    buildMainMenu(&main);
+    QMenu *popup = buildArticlePopupMenu(&main);
+    int selected = 1;
+    LabelActions actions(main, *t.ws, printer, [&] { return selected; });
+    actions.DruckenForm()->showMessage = [](const QString &) {};
+
+    auto shown = [&](QAction *item) {
+        QString barcode;
+        QTimer::singleShot(0, [&] {
+            if (auto *w = qobject_cast<TDruckenForm *>(QApplication::activeModalWidget())) {
+                barcode = w->findChild<QLineEdit *>(QStringLiteral("BarcodeEd"))->text();
+                w->reject();
+            }
+        });
+        item->trigger();
+        return barcode;
+    };
+    struct Case {
+        const char *caption;
+        const char *barcode;
+    };
+    for (const Case &c : {Case{"Barcode drucken...", "Z1"}, Case{"Barcode 2 drucken...", "Z2"},
+                          Case{"Artikelnummer als Barcode drucken...", "Z-2"},
+                          Case{"Lieferanten Artikelnummer als Barcode drucken...", "L-2"}}) {
+        SCOPED_TRACE(c.caption);
+        QAction *item = nullptr;
+        for (QAction *a : popup->actions())
+            if (a->text() == QString::fromUtf8(c.caption))
+                item = a;
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(shown(item), QString::fromLatin1(c.barcode));
+    }
+    // F6 and no selection: the window opens with an empty barcode.
+    QAction *f6 = nullptr;
+    for (QAction *a : main.findChildren<QAction *>())
+        if (a->shortcut() == QKeySequence(Qt::Key_F6))
+            f6 = a;
+    ASSERT_NE(f6, nullptr);
+    selected = -1;
+    EXPECT_EQ(shown(f6), QString());
 }
 
 }  // namespace
