@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -373,18 +374,30 @@ bool TDruckenForm::openSettingsFile(const QString &path)
 {
     const auto loaded = printing::LabelSettingsFile::load(path, settings());
     if (!loaded.ok) {
-        showMessage(ws_.translator.translate(QStringLiteral("Die Datei enthält keine Druck-Einstellungen:")) + u' '
+        showMessage(ws_.translator.translate(QString::fromUtf8("Die Datei enthält keine Druck-Einstellungen:")) + u' '
                     + path);
         return false;
     }
     setSettings(loaded.settings);
     saveLabelSettings(settings());
+    // The file's printer and orientation become the label printer's.
+    LabelPrinterScope scope(printer_);
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (loaded.settings.printerIndex >= 0 && loaded.settings.printerIndex < printers.size())
+        printer_.setPrinterName(printers[loaded.settings.printerIndex]);
+    printer_.setPageOrientation(loaded.settings.orientation == 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
     return true;
 }
 
 bool TDruckenForm::saveSettingsFile(const QString &path)
 {
-    const auto written = printing::LabelSettingsFile::save(path, settings());
+    LabelSettings s = settings();
+    {
+        LabelPrinterScope scope(printer_);
+        s.printerIndex = std::max<int>(0, int(QPrinterInfo::availablePrinterNames().indexOf(printer_.printerName())));
+        s.orientation = printer_.pageLayout().orientation() == QPageLayout::Landscape ? 0 : 1;
+    }
+    const auto written = printing::LabelSettingsFile::save(path, s);
     if (!written)
         showMessage(ws_.translator.translate(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:"))
                     + u' ' + path + QStringLiteral("\n") + written.error);

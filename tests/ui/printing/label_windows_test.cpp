@@ -137,13 +137,25 @@ TEST_F(LabelWindows, SettingsFilesSaveAndReopenThroughTheWindow)
     child<QSpinBox>(*w, "problattnebeneinander")->setValue(3);
     child<QSpinBox>(*w, "Anzahl")->setValue(2);
     child<QCheckBox>(*w, "BarcodezentriertCheck")->setChecked(true);
-    const LabelSettings saved = w->settings();
+    // The file takes the label printer's orientation, not the general one's.
+    QPrinter labelPrinter;
+    labelPrinter.setPageOrientation(QPageLayout::Landscape);
+    PrinterSlots::save(PrinterSlots::Labels, labelPrinter);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    LabelSettings saved = w->settings();
     const QString path = t.path(QStringLiteral("bogen.lds"));
     ASSERT_TRUE(w->saveSettingsFile(path));
+    saved.orientation = 0;
 
+    labelPrinter.setPageOrientation(QPageLayout::Portrait);
+    PrinterSlots::save(PrinterSlots::Labels, labelPrinter);
     auto other = window();
     EXPECT_NE(other->settings(), saved);
     ASSERT_TRUE(other->openSettingsFile(path));
+    QPrinter stored;
+    PrinterSlots::load(PrinterSlots::Labels, stored);
+    EXPECT_EQ(stored.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_EQ(child<QSpinBox>(*other, "problattnebeneinander")->value(), 3);
     EXPECT_TRUE(child<QCheckBox>(*other, "BarcodezentriertCheck")->isChecked());
     // The values the file does not hold stay; the rest is the file's.
