@@ -1,8 +1,10 @@
 #include "core/printing/label_layout.h"
 #include "core/printing/label_settings_file.h"
+#include "core/printing/label_settings_store.h"
 #include "core/printing/recording_canvas.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -200,6 +202,46 @@ TEST(LabelSettingsFile, SaveReplacesTheFileOrReportsWhyNot)
     ASSERT_TRUE(QDir().mkpath(blocked));
     EXPECT_FALSE(LabelSettingsFile::save(blocked, s).ok);
     EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelSettingsStore, KeepsTheWindowsValuesBetweenRunsButNotTheFileOnlyOnes)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("fenster.ini"));
+    LabelSettings s = everyFileValueChanged();
+    s.sprung = 4;
+    s.startStopLines = false;
+    s.safeWidthsOnly = true;
+    s.headingFont = {QStringLiteral("Times New Roman"), 14, true};
+    s.freeText = QStringLiteral("Sonderposten");
+    s.numberInverted = true;
+    s.second = true;
+    s.secondText = QStringLiteral("12345");
+    s.secondTypeIndex = 3;
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        morvane::printing::LabelSettingsStore::write(settings, s);
+    }
+    QSettings settings(ini, QSettings::IniFormat);
+    const LabelSettings read = morvane::printing::LabelSettingsStore::read(settings);
+    // Cutting, the printer and the label text font live elsewhere.
+    LabelSettings expected = s;
+    expected.cutTexts = LabelSettings{}.cutTexts;
+    expected.printerIndex = LabelSettings{}.printerIndex;
+    expected.orientation = LabelSettings{}.orientation;
+    expected.labelFont = LabelSettings{}.labelFont;
+    EXPECT_EQ(read, expected);
+
+    // Damaged stored values come back bounded.
+    settings.setValue(QStringLiteral("DruckenForm/Value/problattnebeneinander"), 0);
+    settings.setValue(QStringLiteral("DruckenForm/Value/BarCodeType"), 77);
+    const LabelSettings damaged = morvane::printing::LabelSettingsStore::read(settings);
+    EXPECT_EQ(damaged.problattnebeneinander, 1);
+    EXPECT_EQ(damaged.typeIndex, 7);
 }
 
 }  // namespace

@@ -333,4 +333,22 @@ TEST_F(LabelWindows, MenuItemsOpenTheWindowWithTheChosenFieldOfTheSelectedArticl
     EXPECT_EQ(shown(f6), QString());
 }
 
+TEST_F(LabelWindows, PreviewAtPrinterResolutionDrawsOnlyTheScreensSize)
+{
+    // A4 at 1200 dpi would be a picture of 140 million pixels; the preview
+    // draws the page scaled, at the size it shows.
+    auto w = window();
+    w->DruckeBarCode(oneArticle(QStringLiteral("ABC-123")), false);
+    TPrintPreviewForm preview({{9921, 14031}, 1200, 1200}, w->drawing(), t.ws->translator);
+    const QImage shown = preview.pageImage();
+    EXPECT_EQ(shown.size(), preview.boxSize(100));
+    EXPECT_LT(qint64(shown.width()) * shown.height(), 4'000'000);
+    // Something of the label is on it.
+    bool dark = false;
+    for (int y = 0; y < shown.height() && !dark; y += 2)
+        for (int x = 0; x < shown.width() && !dark; x += 2)
+            dark = qGray(shown.pixel(x, y)) < 64;
+    EXPECT_TRUE(dark);
+}
+
 }  // namespace
