@@ -16,6 +16,7 @@
 #include "ui/app/admin_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
+#include "ui/printing/label_actions.h"
 #include "ui/printing/list_print_actions.h"
 #include "ui/printing/print_settings_forms.h"
 #include "ui/app/program_style.h"
@@ -136,6 +137,9 @@ void TMainForm::FormCreate()
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
     new ListPrintActions(*this);
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
+    labelActions_ = new LabelActions(*this, *ws_, printer0_, [this] { return bookingActions_->selectedRow(); });
+    labelActions_->wireArticleDialog(*articleActions_->NeuerArtikelForm());
+    labelActions_->wireJournal(*journalActions_->journalForm());
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
     WindowStateStorage::restore(this);

@@ -28,6 +28,7 @@ class ArticleActions;
 class ArticleTableModel;
 class BookingActions;
 class JournalActions;
+class LabelActions;
 class UserActions;
 
 // The main window: the article list of the current warehouse, the booking
@@ -49,6 +50,8 @@ public:
     BookingActions *bookingActions() const { return bookingActions_; }
     // The journal window and the figures computed from the journal.
     JournalActions *journalActions() const { return journalActions_; }
+    // Barcode labels; printArticleLabel is the automatic label after an issue.
+    LabelActions *labelActions() const { return labelActions_; }
     ArticleTableModel *articleModel() const { return model_; }
     QTableView *articleView() const { return ListView1; }
     bool noAutoExport() const { return noautoexport_; }
@@ -98,6 +101,7 @@ private:
     AddressActions *addressActions_ = nullptr;
     BookingActions *bookingActions_ = nullptr;
     JournalActions *journalActions_ = nullptr;
+    LabelActions *labelActions_ = nullptr;
 
     bool isnotfirst_ = false;
     bool noautoexport_ = false;

@@ -160,6 +160,8 @@ void TBuchungForm::buildLayout()
     QPushButton *noFilterBtn = namedButton(this, "Filter entfernen", "FilterEntfernenBtn");
     QPushButton *undoBtn = namedButton(this, "Markierte Buchung rückgängig machen...", "RueckgaengigBtn");
     QPushButton *printBtn = namedButton(this, "Buchungen drucken...", "DruckenBtn");
+    QPushButton *labelBtn = namedButton(this, "Barcode mit Menge drucken...", "BarcodeMitMengeBtn");
+    connect(labelBtn, &QPushButton::clicked, this, &TBuchungForm::BarcodeMitMengeBtnClick);
     QPushButton *exportBtn = namedButton(this, "Buchungen als CSV Datei exportieren...", "ExportBtn");
     connect(filterBtn, &QPushButton::clicked, this, &TBuchungForm::FilterBtnClick);
     connect(FilterEd, &QLineEdit::returnPressed, this, &TBuchungForm::FilterBtnClick);
@@ -180,6 +182,7 @@ void TBuchungForm::buildLayout()
     filterRow->addWidget(noFilterBtn);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addWidget(undoBtn);
+    buttonRow->addWidget(labelBtn);
     buttonRow->addStretch();
     buttonRow->addWidget(printBtn);
     buttonRow->addWidget(exportBtn);
@@ -352,6 +355,13 @@ booking::JournalSource TBuchungForm::journalSource()
             ws_.prompter->inform({0, e.text(), {}, base::Icon::Error});
         }
     };
+}
+
+void TBuchungForm::BarcodeMitMengeBtnClick()
+{
+    booking::JournalRecord record;
+    if (markedRecord(record) && onPrintLabel)
+        onPrintLabel(record);
 }
 
 void TBuchungForm::UndoBtnClick()

@@ -67,6 +67,8 @@ public:
     // Wired by the main window.
     std::function<void(const booking::JournalRecord &)> onUndo;
     std::function<void()> onCustomers;
+    // "Barcode mit Menge drucken...": the marked record's label.
+    std::function<void(const booking::JournalRecord &)> onPrintLabel;
     // The CSV settings the exports follow.
     booking::CsvFormat csvFormat;
 
@@ -77,6 +79,7 @@ public:
     void DateFilterBtnClick();
     void NoFilterBtnClick();
     void UndoBtnClick();
+    void BarcodeMitMengeBtnClick();
     void PrintBtnClick();
     void ExportBtnClick();
     void SummarisedExportClick();
