@@ -28,8 +28,9 @@ struct BookingRequest {
 // book through it.
 BookingOutcome bookChosenArticle(app::Workspace &ws, const settings::Session &session, const BookingRequest &request);
 
-// Until labels and order mails can be produced here, a wish the booking
-// handed on is noted in the protocol instead of being dropped silently.
+// A wish the caller could not act on (a label where nothing prints labels,
+// an order mail until mails exist) is noted in the protocol instead of
+// being dropped silently.
 void noteSkippedWishes(app::Workspace &ws, const BookingOutcome &outcome);
 
 }  // namespace morvane::booking

@@ -140,6 +140,9 @@ void TMainForm::FormCreate()
     labelActions_ = new LabelActions(*this, *ws_, printer0_, [this] { return bookingActions_->selectedRow(); });
     labelActions_->wireArticleDialog(*articleActions_->NeuerArtikelForm());
     labelActions_->wireJournal(*journalActions_->journalForm());
+    bookingActions_->printLabel = [this](const articles::Article &article, bool showSettings) {
+        labelActions_->printArticleLabel(article, showSettings);
+    };
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
     WindowStateStorage::restore(this);

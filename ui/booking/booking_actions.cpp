@@ -294,8 +294,15 @@ void BookingActions::BuchenBtnClick()
     MengeEd->setValue(outcome.fieldQuantity.toDouble());
     setDirection(outcome.fieldDirection);
     afterBooking(outcome.row >= 0 ? outcome.row : request.article.find(ws_.articles));
-    // Labels and order mails are not produced by this program yet.
-    booking::noteSkippedWishes(ws_, outcome);
+    // The booking is over and its marker gone: the label may open windows.
+    booking::BookingOutcome unmet = outcome;
+    const int booked = request.article.find(ws_.articles);
+    if (unmet.labelWanted && printLabel && booked >= 0) {
+        printLabel(ws_.articles[std::size_t(booked)],
+                   checked("Zeige Barcode Konfigurationsfenster beim automatischen Barcode Drucken"));
+        unmet.labelWanted = false;
+    }
+    booking::noteSkippedWishes(ws_, unmet);
     focusNow();
 }
 

@@ -74,6 +74,10 @@ public:
     std::function<booking::ExternalCommand()> externalCommand;
     // The scan field's text handled as a scan, when no row is selected.
     std::function<void()> handleScan;
+    // The label after an issue ("Beim Abbuchen automatisch Barcode Etikett
+    // drucken"), with the settings window first when asked for; none: the
+    // wish is noted in the protocol.
+    std::function<void(const articles::Article &, bool showSettings)> printLabel;
     // Replaced by tests.
     app::ProcessLauncher *launcher = &defaultLauncher_;
 

@@ -610,19 +610,30 @@ TEST_F(BookingWindow, ArticleChosenBeforeTheQuantityDialogIsBookedAfterTheListWa
     EXPECT_EQ(form->articleView()->selectionModel()->selectedRows().value(0).row(), 2);
 }
 
-TEST_F(BookingWindow, LabelAndOrderMailWishesAreNotedInTheProtocol)
+TEST_F(BookingWindow, AnIssuePrintsItsLabelAndNotesTheOrderMailWish)
 {
     switchOn("Beim Abbuchen automatisch Barcode Etikett drucken");
     switchOn("Beim Unterschreiten der Mindestmenge Bestell Email aufrufen");
     switchOn("Keine Warnung beim Unterschreiten der Mindestmenge");
+    ASSERT_TRUE(actions->printLabel) << "the main window prints the label after an issue";
+    QStringList labels;
+    actions->printLabel = [&](const Article &article, bool showSettings) {
+        labels << article.name + (showSettings ? s(" mit Fenster") : QString());
+    };
     select(1);
     MengeEd->setValue(6);  // 5 in stock: below the minimum of 0
     DialogDriver none;
     none.run([&] { BuchenBtn->click(); });
     EXPECT_TRUE(none.finished()) << none.seen.join(u',').toStdString();
+    EXPECT_EQ(labels, QStringList{s("Mutter")});
     const QString protocol = form->findChild<QPlainTextEdit *>(s("ProtokollMemo"))->toPlainText();
-    EXPECT_TRUE(protocol.contains(s("Kein automatischer Etikettendruck möglich für: Mutter"))) << protocol.toStdString();
+    EXPECT_FALSE(protocol.contains(s("Kein automatischer Etikettendruck"))) << protocol.toStdString();
     EXPECT_TRUE(protocol.contains(s("Keine automatische Bestell Email möglich für: Mutter"))) << protocol.toStdString();
+
+    switchOn("Zeige Barcode Konfigurationsfenster beim automatischen Barcode Drucken");
+    MengeEd->setValue(1);
+    none.run([&] { BuchenBtn->click(); });
+    EXPECT_EQ(labels.value(1), s("Mutter mit Fenster"));
 }
 
 TEST_F(BookingWindow, ArticleDialogBookingButtonSavesAndBooksTheEditedArticle)
