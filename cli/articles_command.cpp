@@ -65,8 +65,8 @@ int dump(const QString &path)
     out += base::csv::joinLine(header).toUtf8() + "\r\n";
     for (const articles::Article &a : content->articles) {
         QStringList values{a.name};
-        for (const QString &field : a.fields)
-            values << field;
+        for (int k = 0; k < articles::kFieldCount; ++k)
+            values << a.field(k);
         out += base::csv::joinLine(values).toUtf8() + "\r\n";
     }
     std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);

@@ -85,37 +85,93 @@ public:
         return values;
     }
 
-    // Per-article texts: a missing text reads empty. The blocks hold one
-    // field of every article after the other; the texts are only located
-    // here and decoded article by article afterwards (decodeFields), so the
-    // article list is written once, in order, instead of once per block.
-    void fields(const ArticleList &articles, std::initializer_list<int> fieldNumbers)
+    // The bytes of one text, undecoded; nothing once the data has ended.
+    std::optional<QByteArrayView> textBytes()
     {
-        for (int k : fieldNumbers)
-            located_[std::size_t(k)].reserve(articles.size());
-        for (std::size_t i = 0; i < articles.size(); ++i) {
-            for (int k : fieldNumbers) {
-                std::optional<QByteArrayView> bytes;
-                if (more()) {
-                    bytes = in_.readTextBytes();
-                    if (!bytes)
-                        ended_ = true;
-                }
-                located_[std::size_t(k)].push_back(bytes.value_or(QByteArrayView()));
-            }
-        }
+        if (!more())
+            return end<QByteArrayView>();
+        auto value = in_.readTextBytes();
+        return value ? value : end<QByteArrayView>();
     }
 
-    void decodeFields(ArticleList &articles) const
+    // The file is read twice: the first pass only measures how many
+    // characters each article's fields take, so the second can decode every
+    // text straight into a buffer of the right size (one allocation per
+    // article instead of one per text).
+    void adoptMeasurements(BlockReader &&measured)
+    {
+        totals_ = std::move(measured.totals_);
+        measuring_ = false;
+        slots_ = 0;
+    }
+
+    // Block 1: per article the name, barcode, quantity and batch number. A
+    // missing text repeats the one read before it.
+    void firstBlock(ArticleList &articles)
+    {
+        const auto count = int32();
+        if (!count || *count <= 0)
+            return;
+        if (measuring_) {
+            // The count is not trusted for allocation: every article takes
+            // at least 16 bytes, and rows are only made while data remains.
+            articles.reserve(std::size_t(std::min<qint64>(*count, in_.remaining() / 16 + 1)));
+        }
+        QByteArrayView previous;
+        auto next = [&] {
+            if (auto t = textBytes())
+                previous = *t;
+            return previous;
+        };
+        for (std::int32_t i = 0; i < *count && more(); ++i) {
+            const QByteArrayView name = next();
+            const QByteArrayView texts[] = {next(), next(), next()};
+            if (measuring_) {
+                articles.emplace_back();
+                totals_.push_back(texts[0].size() + texts[1].size() + texts[2].size());
+                continue;
+            }
+            if (std::size_t(i) >= articles.size())
+                break;
+            Article &article = articles[std::size_t(i)];
+            article.name = name.isEmpty() ? QString() : base::Cp1252::decode(name);
+            ArticleFill::begin(article, totals_[std::size_t(i)]);
+            for (int f = 0; f < 3; ++f)
+                put(article, f, texts[f]);
+        }
+        slots_ = 3;
+    }
+
+    // Per-article texts: the block holds the given fields of every article
+    // one after the other; a missing text reads empty.
+    void fields(ArticleList &articles, std::initializer_list<int> fieldNumbers)
     {
         for (std::size_t i = 0; i < articles.size(); ++i) {
-            Article &article = articles[i];
-            for (int k = 0; k < kFieldCount; ++k) {
-                const auto &texts = located_[std::size_t(k)];
-                if (i < texts.size() && !texts[i].isEmpty())
-                    article.field(k) = base::Cp1252::decode(texts[i]);
+            int slot = slots_;
+            for (int k : fieldNumbers) {
+                Q_ASSERT(ArticleFill::slotOf(k) == slot);
+                QByteArrayView bytes;
+                if (more()) {
+                    if (auto t = in_.readTextBytes())
+                        bytes = *t;
+                    else
+                        ended_ = true;
+                }
+                if (measuring_)
+                    totals_[i] += bytes.size();
+                else
+                    put(articles[i], slot, bytes);
+                ++slot;
             }
         }
+        slots_ += int(fieldNumbers.size());
+    }
+
+    // Every slot no block has filled stays empty.
+    void finishFields(ArticleList &articles) const
+    {
+        for (Article &article : articles)
+            ArticleFill::finish(article, slots_);
     }
 
     std::optional<RenameGroup> renameGroup()
@@ -144,36 +200,18 @@ private:
         return std::nullopt;
     }
 
+    static void put(Article &article, int slot, QByteArrayView bytes)
+    {
+        if (QChar *to = ArticleFill::append(article, slot, bytes.size()))
+            base::Cp1252::decodeInto(bytes, to);
+    }
+
     BinaryReader in_;
     bool ended_ = false;
-    std::array<std::vector<QByteArrayView>, kFieldCount> located_;
+    bool measuring_ = true;
+    int slots_ = 0;
+    std::vector<qsizetype> totals_;
 };
-
-void readFirstBlock(BlockReader &in, ArticleList &articles)
-{
-    const auto count = in.int32();
-    if (!count || *count <= 0)
-        return;
-    // The count is not trusted for allocation: every article takes at least
-    // 16 bytes, and rows are only made while data remains.
-    // Each article takes at least 16 bytes of the file.
-    articles.reserve(std::size_t(std::min<qint64>(*count, in.remaining() / 16 + 1)));
-    QString previous;
-    for (std::int32_t i = 0; i < *count && in.more(); ++i) {
-        Article article;
-        // A missing text repeats the one read before it.
-        auto next = [&]() -> QString {
-            if (auto t = in.text())
-                previous = *t;
-            return previous;
-        };
-        article.name = next();
-        article.field(Barcode) = next();
-        article.field(Menge) = next();
-        article.field(Chargennr) = next();
-        articles.push_back(std::move(article));
-    }
-}
 
 int clampWidth(int width)
 {
@@ -214,17 +252,14 @@ int ArticleFileSettings::listColumnWidth(int column) const
     return fieldWidths[std::size_t(spalte.at(column - 1) + 1)];
 }
 
-ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSettings &startValues)
+namespace {
+
+// Reads the blocks in order, ending at the first one that is absent;
+// answers the number of blocks read.
+int readBlocks(BlockReader &in, ArticleFileContent &content, std::optional<std::vector<int>> &displayWidths)
 {
-    ArticleFileContent content;
-    content.settings = startValues;
-    // The print order is never taken from the file.
-    content.settings.spaltedruck.setIdentity();
     ArticleFileSettings &s = content.settings;
     ArticleList &articles = content.articles;
-
-    BlockReader in(bytes);
-    std::optional<std::vector<int>> displayWidths;
     int block = 0;
     // Each step is one block; reading ends at the first block that is absent.
     auto step = [&](auto &&read) {
@@ -236,7 +271,7 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
     };
 
     const bool complete =
-        step([&] { readFirstBlock(in, articles); })
+        step([&] { in.firstBlock(articles); })
         && step([&] { if (auto v = in.int32()) s.sortspalte = *v; })
         && step([&] { if (auto v = in.flag()) s.sortdir = *v; })
         && step([&] { in.fields(articles, {Mindestbestand, Hersteller, EkPreis, VkPreis, Haltbarkeit}); })
@@ -277,7 +312,7 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
            })
         && step([&] { content.currentRenames = in.renameGroup(); })
         && step([&] {
-               for (int g = 0; g < kRenameSlots; ++g) {
+               for (int g = 0; g < ArticleFile::kRenameSlots; ++g) {
                    auto group = in.renameGroup();
                    if (!group)
                        break;
@@ -320,8 +355,32 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
         && step([&] { in.fields(articles, {LinkAufInternetseite}); })
         && step([&] { if (auto v = in.flag()) s.orderMail.useAlternativeSmtp = *v; });
     (void)complete;
-    in.decodeFields(articles);
-    content.blocksRead = block;
+    return block;
+}
+
+}  // namespace
+
+ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSettings &startValues)
+{
+    ArticleFileContent content;
+    content.settings = startValues;
+    // The print order is never taken from the file.
+    content.settings.spaltedruck.setIdentity();
+    const ArticleFileContent start = content;
+
+    BlockReader in(bytes);
+    std::optional<std::vector<int>> displayWidths;
+    readBlocks(in, content, displayWidths);
+
+    ArticleList articles = std::move(content.articles);
+    content = start;
+    displayWidths.reset();
+    content.articles = std::move(articles);
+    BlockReader fill(bytes);
+    fill.adoptMeasurements(std::move(in));
+    content.blocksRead = readBlocks(fill, content, displayWidths);
+    fill.finishFields(content.articles);
+    ArticleFileSettings &s = content.settings;
 
     // The sort column comes from the file as a number; one that names no
     // list column sorts by the name.
@@ -345,7 +404,7 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
     auto fields = [&](std::initializer_list<int> fieldNumbers) {
         for (const Article &article : articles) {
             for (int k : fieldNumbers)
-                out.writeText(article.field(k));
+                out.writeText(article.view(k));
         }
     };
     auto intArray = [&](const std::array<int, ColumnMap::kSize> &values) {
@@ -362,9 +421,9 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
     out.writeInt32(std::int32_t(articles.size()));  // block 1
     for (const Article &a : articles) {
         out.writeText(a.name);
-        out.writeText(a.field(Barcode));
-        out.writeText(a.field(Menge));
-        out.writeText(a.field(Chargennr));
+        out.writeText(a.view(Barcode));
+        out.writeText(a.view(Menge));
+        out.writeText(a.view(Chargennr));
     }
     out.writeInt32(s.sortspalte);  // 2
     out.writeBool(s.sortdir);      // 3

@@ -61,6 +61,16 @@ QString Cp1252::decode(QByteArrayView bytes)
     return out;
 }
 
+void Cp1252::decodeInto(QByteArrayView bytes, QChar *out)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = in[i];
+        out[i] = (b & 0xE0) == 0x80 ? toUnicode(b) : QChar(char16_t(b));
+    }
+}
+
 QByteArray Cp1252::encode(QStringView text)
 {
     QByteArray out;

@@ -10,6 +10,8 @@ namespace morvane::base {
 class Cp1252 {
 public:
     static QString decode(QByteArrayView bytes);
+    // Writes bytes.size() characters to `out`.
+    static void decodeInto(QByteArrayView bytes, QChar *out);
     static QByteArray encode(QStringView text);
     // Appends the encoded text to `out`.
     static void encodeInto(QStringView text, QByteArray &out);

@@ -56,7 +56,7 @@ TEST(ArticleFile, WrittenFileReadsBackToTheSameListAndSettings)
 
     ArticleList list = generateSampleArticles(50, 7);
     for (int k = 0; k < kFieldCount; ++k)
-        list[3].field(k) = QStringLiteral("Feld %1\r\nzweite Zeile €").arg(k);
+        list[3].setField(k, QStringLiteral("Feld %1\r\nzweite Zeile €").arg(k));
 
     const QByteArray bytes = roundTrip(list, settings);
     const ArticleFileContent back = ArticleFile::parse(bytes, ArticleFileSettings());
