@@ -53,6 +53,28 @@ void PlainCopy(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFile(source).size());
 }
 
+// The same copy with the care every save takes: a work file, flushed to
+// the disk, renamed over the target.
+void PlainCopySynced(benchmark::State &state)
+{
+    const QString source = articleFile(int(state.range(0)));
+    const QString target = folder().filePath(QStringLiteral("copy.dat"));
+    for (auto _ : state)
+        base::AtomicFile::write(target, readWhole(source));
+    state.SetBytesProcessed(state.iterations() * QFile(source).size());
+}
+
+void Serialize(benchmark::State &state)
+{
+    const QString source = articleFile(int(state.range(0)));
+    const ArticleFileContent content = ArticleFile::parse(readWhole(source), ArticleFileSettings());
+    for (auto _ : state) {
+        const QByteArray bytes = ArticleFile::serialize(content.articles, content.settings, RenameGroup{3, {}}, {});
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(source).size());
+}
+
 void Load(benchmark::State &state)
 {
     const QString source = articleFile(int(state.range(0)));
@@ -78,6 +100,8 @@ void Save(benchmark::State &state)
 }  // namespace
 
 BENCHMARK(PlainCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainCopySynced)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Serialize)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -4,22 +4,6 @@
 
 namespace morvane::articles {
 
-qsizetype Article::endOfSlot(int slot) const
-{
-    if (!wide())
-        return ends_[std::size_t(slot)];
-    const QChar *header = text_.constData();
-    return qsizetype(header[2 * slot].unicode()) << 16 | header[2 * slot + 1].unicode();
-}
-
-QStringView Article::view(int k) const
-{
-    Q_ASSERT(k >= 0 && k < kFieldCount);
-    const int slot = kSlotOf[k];
-    const qsizetype start = startOfSlot(slot);
-    return QStringView(text_).sliced(start, endOfSlot(slot) - start);
-}
-
 void Article::setField(int k, QStringView text)
 {
     Q_ASSERT(k >= 0 && k < kFieldCount);
@@ -50,39 +34,39 @@ void Article::setField(int k, QStringView text)
 
 void ArticleFill::begin(Article &a, qsizetype totalChars)
 {
-    a.ends_.fill(0);
+    // The whole buffer at once; append only writes into it.
     if (totalChars < Article::kWide) {
+        a.ends_.fill(0);
         a.text_ = totalChars == 0 ? QString() : QString(totalChars, Qt::Uninitialized);
-        a.text_.truncate(0);
         return;
     }
     a.ends_.fill(Article::kWide);
     a.text_ = QString(Article::kWideHeader + totalChars, Qt::Uninitialized);
-    a.text_.truncate(Article::kWideHeader);
 }
 
 QChar *ArticleFill::append(Article &a, int slot, qsizetype length)
 {
-    const qsizetype start = a.text_.size();
+    const qsizetype start = a.startOfSlot(slot);
     const qsizetype end = start + length;
-    // Within the capacity reserved by begin, so the buffer stays in place;
-    // an article without texts keeps no buffer at all.
-    if (length > 0)
-        a.text_.resize(end);
+    Q_ASSERT(end <= a.text_.size());
+    QChar *buffer = length > 0 || a.wide() ? a.text_.data() : nullptr;
     if (a.wide()) {
-        QChar *header = a.text_.data();
-        header[2 * slot] = QChar(char16_t(end >> 16));
-        header[2 * slot + 1] = QChar(char16_t(end & 0xFFFF));
+        buffer[2 * slot] = QChar(char16_t(end >> 16));
+        buffer[2 * slot + 1] = QChar(char16_t(end & 0xFFFF));
     } else {
         a.ends_[std::size_t(slot)] = quint16(end);
     }
-    return length > 0 ? a.text_.data() + start : nullptr;
+    return length > 0 ? buffer + start : nullptr;
 }
 
 void ArticleFill::finish(Article &a, int firstEmpty)
 {
     for (int slot = firstEmpty; slot < kFieldCount; ++slot)
         append(a, slot, 0);
+    // Less than announced was appended only when the reader stopped early.
+    const qsizetype used = a.endOfSlot(kFieldCount - 1);
+    if (used < a.text_.size())
+        a.text_.truncate(used);
 }
 
 }  // namespace morvane::articles

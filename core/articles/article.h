@@ -69,7 +69,12 @@ class ArticleFill;
 struct Article {
     QString name;
 
-    QStringView view(int k) const;
+    QStringView view(int k) const
+    {
+        const int slot = kSlotOf[k];
+        const qsizetype start = startOfSlot(slot);
+        return QStringView(text_).sliced(start, endOfSlot(slot) - start);
+    }
     // A copy. Returned const, so that assigning to it does not compile
     // instead of silently changing a temporary.
     const QString field(int k) const { return view(k).toString(); }
@@ -97,7 +102,13 @@ private:
     static constexpr qsizetype kWideHeader = 2 * kFieldCount;
 
     bool wide() const { return ends_[kFieldCount - 1] == kWide; }
-    qsizetype endOfSlot(int slot) const;
+    qsizetype endOfSlot(int slot) const
+    {
+        if (!wide()) [[likely]]
+            return ends_[std::size_t(slot)];
+        const QChar *header = text_.constData();
+        return qsizetype(header[2 * slot].unicode()) << 16 | header[2 * slot + 1].unicode();
+    }
     qsizetype startOfSlot(int slot) const
     {
         return slot == 0 ? (wide() ? kWideHeader : 0) : endOfSlot(slot - 1);

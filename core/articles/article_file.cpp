@@ -213,6 +213,16 @@ private:
     std::vector<qsizetype> totals_;
 };
 
+// The blocks holding article fields (all but the first), in file order.
+const std::vector<std::vector<int>> kFieldBlocks = {
+    {Mindestbestand, Hersteller, EkPreis, VkPreis, Haltbarkeit},
+    {LieferantenEmail, LieferantenArtikelNr, Bestellmenge},
+    {ArtikelNr}, {Haltbarkeitsdatum}, {Kategorie}, {Wert}, {Gewicht}, {Lagerplatz},
+    {FreieSpalte1, FreieSpalte2, FreieSpalte3, FreieSpalte4, FreieSpalte5},
+    {Bild}, {MwstSatz}, {Barcode2}, {BestellteMenge}, {GesamtVk}, {Bestellhinweis}, {Verpackungshinweis},
+    {KundeEintragen}, {KundennrBeimLieferanten, LieferzeitInTagen}, {Preiseinheit}, {Seriennummern}, {Farbe},
+    {LetzterBenutzer}, {DatumLetzteBuchung}, {Erstellungsdatum}, {LinkAufInternetseite}};
+
 int clampWidth(int width)
 {
     return std::clamp(width, 0, ArticleFile::kMaxColumnWidth);
@@ -399,13 +409,29 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
                                   const RenameGroup &currentRenames,
                                   const std::vector<RenameGroup> &slotRenames)
 {
-    // Rough size: most fields are short, so reserve per article up front.
-    BinaryWriter out(qsizetype(articles.size()) * 256 + 8192);
-    auto fields = [&](std::initializer_list<int> fieldNumbers) {
-        for (const Article &article : articles) {
-            for (int k : fieldNumbers)
-                out.writeText(article.view(k));
+    // The field blocks are rendered article by article, each article's
+    // buffer read once from front to back, into one buffer per block; the
+    // file is then put together block after block.
+    std::vector<BinaryWriter> blocks(kFieldBlocks.size());
+    for (BinaryWriter &block : blocks)
+        block.reserve(qsizetype(articles.size()) * 16);
+    for (const Article &article : articles) {
+        for (std::size_t b = 0; b < kFieldBlocks.size(); ++b) {
+            for (int k : kFieldBlocks[b])
+                blocks[b].writeText(article.view(k));
         }
+    }
+    qsizetype total = 8192;
+    for (const BinaryWriter &block : blocks)
+        total += block.data().size();
+    BinaryWriter out(total + qsizetype(articles.size()) * 64);
+    std::size_t nextBlock = 0;
+    auto fields = [&](std::initializer_list<int> fieldNumbers) {
+        Q_ASSERT(std::equal(fieldNumbers.begin(), fieldNumbers.end(), kFieldBlocks[nextBlock].begin(),
+                            kFieldBlocks[nextBlock].end()));
+        out.writeBytes(blocks[nextBlock].data());
+        blocks[nextBlock] = BinaryWriter();
+        ++nextBlock;
     };
     auto intArray = [&](const std::array<int, ColumnMap::kSize> &values) {
         for (int v : values)
