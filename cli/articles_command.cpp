@@ -35,12 +35,11 @@ QTextStream &err()
 
 std::optional<ArticleFileContent> load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err() << "cannot read " << path << ": " << file.errorString() << "\n";
-        return std::nullopt;
-    }
-    return ArticleFile::parse(file.readAll(), ArticleFileSettings());
+    QString error;
+    auto content = ArticleFile::read(path, ArticleFileSettings(), &error);
+    if (!content)
+        err() << "cannot read " << path << ": " << error << "\n";
+    return content;
 }
 
 bool save(const QString &path, const ArticleFileContent &content)

@@ -4,7 +4,14 @@
 #include "core/base/binary_writer.h"
 #include "core/base/cp1252.h"
 
+#include <QFile>
+
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace morvane::articles {
 
@@ -18,7 +25,16 @@ using base::BinaryWriter;
 // values.
 class BlockReader {
 public:
-    explicit BlockReader(QByteArrayView bytes) : in_(bytes) {}
+    BlockReader(QByteArrayView bytes, const std::function<void(qsizetype)> &doneWith)
+        : in_(bytes), doneWith_(doneWith)
+    {
+    }
+
+    void blockDone() const
+    {
+        if (doneWith_)
+            doneWith_(in_.position());
+    }
 
     bool more() const { return !ended_ && !in_.atEnd(); }
     qsizetype remaining() const { return in_.remaining(); }
@@ -207,6 +223,7 @@ private:
     }
 
     BinaryReader in_;
+    const std::function<void(qsizetype)> &doneWith_;
     bool ended_ = false;
     bool measuring_ = true;
     int slots_ = 0;
@@ -277,6 +294,7 @@ int readBlocks(BlockReader &in, ArticleFileContent &content, std::optional<std::
             return false;
         read();
         ++block;
+        in.blockDone();
         return true;
     };
 
@@ -370,7 +388,8 @@ int readBlocks(BlockReader &in, ArticleFileContent &content, std::optional<std::
 
 }  // namespace
 
-ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSettings &startValues)
+ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSettings &startValues,
+                                      const std::function<void(qsizetype)> &doneWith)
 {
     ArticleFileContent content;
     content.settings = startValues;
@@ -378,7 +397,7 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
     content.settings.spaltedruck.setIdentity();
     const ArticleFileContent start = content;
 
-    BlockReader in(bytes);
+    BlockReader in(bytes, doneWith);
     std::optional<std::vector<int>> displayWidths;
     readBlocks(in, content, displayWidths);
 
@@ -386,7 +405,9 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
     content = start;
     displayWidths.reset();
     content.articles = std::move(articles);
-    BlockReader fill(bytes);
+    if (doneWith)
+        doneWith(bytes.size());
+    BlockReader fill(bytes, doneWith);
     fill.adoptMeasurements(std::move(in));
     content.blocksRead = readBlocks(fill, content, displayWidths);
     fill.finishFields(content.articles);
@@ -513,6 +534,49 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
     fields({LinkAufInternetseite});          // 41
     out.writeBool(m.useAlternativeSmtp);     // 42
     return out.take();
+}
+
+std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const ArticleFileSettings &startValues,
+                                                   QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    const qint64 size = file.size();
+    if (uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
+        // The pages read are given back block by block (the file stays in
+        // the system's cache), so the peak is about the list, not the list
+        // plus the file.
+        std::function<void(qsizetype)> doneWith;
+#ifdef Q_OS_UNIX
+        const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+        qsizetype released = 0;
+        doneWith = [&](qsizetype position) {
+            if (page <= 0)
+                return;
+            if (position < released)
+                released = 0;  // the next pass starts from the front
+            const qsizetype upTo = position / page * page;
+            if (upTo > released)
+                ::madvise(mapped + released, std::size_t(upTo - released), MADV_DONTNEED);
+            released = std::max(released, upTo);
+        };
+#endif
+        ArticleFileContent content =
+            parse(QByteArrayView(reinterpret_cast<const char *>(mapped), size), startValues, doneWith);
+        file.unmap(mapped);
+        return content;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return parse(bytes, startValues);
 }
 
 }  // namespace morvane::articles
