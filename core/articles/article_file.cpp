@@ -25,15 +25,16 @@ using base::BinaryWriter;
 // values.
 class BlockReader {
 public:
-    BlockReader(QByteArrayView bytes, const std::function<void(qsizetype)> &doneWith)
+    BlockReader(QByteArrayView bytes, const std::function<void(qsizetype, qsizetype)> &doneWith)
         : in_(bytes), doneWith_(doneWith)
     {
     }
 
-    void blockDone() const
+    void blockDone()
     {
         if (doneWith_)
-            doneWith_(in_.position());
+            doneWith_(reported_, in_.position());
+        reported_ = in_.position();
     }
 
     bool more() const { return !ended_ && !in_.atEnd(); }
@@ -110,17 +111,12 @@ public:
         return value ? value : end<QByteArrayView>();
     }
 
-    // The file is read twice: the first pass only measures how many
-    // characters each article's fields take, so the second can decode every
-    // text straight into a buffer of the right size (one allocation per
-    // article instead of one per text).
-    void adoptMeasurements(BlockReader &&measured)
-    {
-        totals_ = std::move(measured.totals_);
-        measuring_ = false;
-        slots_ = 0;
-    }
-
+    // The blocks are read in order once; article texts are only located
+    // and measured then. The articles are filled afterwards one at a time
+    // (fillArticles), reading each block where that article's texts are: so
+    // every article's buffer is allocated once at its final size and written
+    // front to back, instead of the whole list being visited per block.
+    //
     // Block 1: per article the name, barcode, quantity and batch number. A
     // missing text repeats the one read before it.
     void firstBlock(ArticleList &articles)
@@ -128,66 +124,92 @@ public:
         const auto count = int32();
         if (!count || *count <= 0)
             return;
-        if (measuring_) {
-            // The count is not trusted for allocation: every article takes
-            // at least 16 bytes, and rows are only made while data remains.
-            articles.reserve(std::size_t(std::min<qint64>(*count, in_.remaining() / 16 + 1)));
-        }
+        // The count is not trusted for allocation: every article takes
+        // at least 16 bytes, and rows are only made while data remains.
+        articles.reserve(std::size_t(std::min<qint64>(*count, in_.remaining() / 16 + 1)));
+        located_.push_back({in_.position(), 4, 0});
+        TextRun &run = located_.back();
         QByteArrayView previous;
         auto next = [&] {
-            if (auto t = textBytes())
+            if (auto t = textBytes()) {
                 previous = *t;
+                ++run.present;
+            }
             return previous;
         };
         for (std::int32_t i = 0; i < *count && more(); ++i) {
-            const QByteArrayView name = next();
-            const QByteArrayView texts[] = {next(), next(), next()};
-            if (measuring_) {
-                articles.emplace_back();
-                totals_.push_back(texts[0].size() + texts[1].size() + texts[2].size());
-                continue;
-            }
-            if (std::size_t(i) >= articles.size())
-                break;
-            Article &article = articles[std::size_t(i)];
-            article.name = name.isEmpty() ? QString() : base::Cp1252::decode(name);
-            ArticleFill::begin(article, totals_[std::size_t(i)]);
-            for (int f = 0; f < 3; ++f)
-                put(article, f, texts[f]);
+            next();  // the name
+            qsizetype total = next().size();
+            total += next().size();
+            total += next().size();
+            articles.emplace_back();
+            totals_.push_back(total);
         }
-        slots_ = 3;
+        repeated_ = previous;
     }
 
     // Per-article texts: the block holds the given fields of every article
     // one after the other; a missing text reads empty.
     void fields(ArticleList &articles, std::initializer_list<int> fieldNumbers)
     {
+        located_.push_back({in_.position(), int(fieldNumbers.size()), 0});
+        TextRun &run = located_.back();
         for (std::size_t i = 0; i < articles.size(); ++i) {
-            int slot = slots_;
-            for (int k : fieldNumbers) {
-                Q_ASSERT(ArticleFill::slotOf(k) == slot);
-                QByteArrayView bytes;
-                if (more()) {
-                    if (auto t = in_.readTextBytes())
-                        bytes = *t;
-                    else
-                        ended_ = true;
+            for (std::size_t f = 0; f < fieldNumbers.size(); ++f) {
+                if (!more())
+                    continue;
+                if (auto t = in_.readTextBytes()) {
+                    totals_[i] += t->size();
+                    ++run.present;
+                } else {
+                    ended_ = true;
                 }
-                if (measuring_)
-                    totals_[i] += bytes.size();
-                else
-                    put(articles[i], slot, bytes);
-                ++slot;
             }
         }
-        slots_ += int(fieldNumbers.size());
     }
 
-    // Every slot no block has filled stays empty.
-    void finishFields(ArticleList &articles) const
+    void fillArticles(QByteArrayView bytes, ArticleList &articles,
+                      const std::function<void(qsizetype, qsizetype)> &doneWith) const
     {
-        for (Article &article : articles)
-            ArticleFill::finish(article, slots_);
+        if (located_.empty())
+            return;
+        std::vector<BinaryReader> runs;
+        runs.reserve(located_.size());
+        for (const TextRun &run : located_)
+            runs.emplace_back(bytes.sliced(run.start));
+        // Texts that were located cannot fail to read again.
+        auto text = [&](std::size_t r, qsizetype index) -> QByteArrayView {
+            return index < located_[r].present ? *runs[r].readTextBytes() : QByteArrayView();
+        };
+        int slotCount = 0;
+        for (const TextRun &run : located_)
+            slotCount += run.fields;
+        slotCount -= 1;  // the name
+        for (std::size_t i = 0; i < articles.size(); ++i) {
+            Article &article = articles[i];
+            ArticleFill::begin(article, totals_[i]);
+            const qsizetype first = qsizetype(i) * 4;
+            auto firstBlockText = [&](qsizetype index) {
+                return index < located_[0].present ? *runs[0].readTextBytes() : repeated_;
+            };
+            const QByteArrayView name = firstBlockText(first);
+            if (!name.isEmpty())
+                article.name = base::Cp1252::decode(name);
+            int slot = 0;
+            for (qsizetype f = 1; f < 4; ++f)
+                put(article, slot++, firstBlockText(first + f));
+            for (std::size_t r = 1; r < located_.size(); ++r) {
+                const qsizetype start = qsizetype(i) * located_[r].fields;
+                for (int f = 0; f < located_[r].fields; ++f)
+                    put(article, slot++, text(r, start + f));
+            }
+            ArticleFill::finish(article, slotCount);
+            // Give back what every run has passed, now and then.
+            if (doneWith && (i % 4096 == 4095 || i + 1 == articles.size())) {
+                for (std::size_t r = 0; r < located_.size(); ++r)
+                    doneWith(located_[r].start, located_[r].start + runs[r].position());
+            }
+        }
     }
 
     std::optional<RenameGroup> renameGroup()
@@ -216,6 +238,12 @@ private:
         return std::nullopt;
     }
 
+    struct TextRun {
+        qsizetype start;  // of the first text
+        int fields;       // texts per article
+        qsizetype present;  // texts there before the data ended
+    };
+
     static void put(Article &article, int slot, QByteArrayView bytes)
     {
         if (QChar *to = ArticleFill::append(article, slot, bytes.size()))
@@ -223,10 +251,11 @@ private:
     }
 
     BinaryReader in_;
-    const std::function<void(qsizetype)> &doneWith_;
+    const std::function<void(qsizetype, qsizetype)> &doneWith_;
+    qsizetype reported_ = 0;
     bool ended_ = false;
-    bool measuring_ = true;
-    int slots_ = 0;
+    std::vector<TextRun> located_;
+    QByteArrayView repeated_;  // what missing texts of block 1 read as
     std::vector<qsizetype> totals_;
 };
 
@@ -389,28 +418,17 @@ int readBlocks(BlockReader &in, ArticleFileContent &content, std::optional<std::
 }  // namespace
 
 ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSettings &startValues,
-                                      const std::function<void(qsizetype)> &doneWith)
+                                      const std::function<void(qsizetype, qsizetype)> &doneWith)
 {
     ArticleFileContent content;
     content.settings = startValues;
     // The print order is never taken from the file.
     content.settings.spaltedruck.setIdentity();
-    const ArticleFileContent start = content;
 
     BlockReader in(bytes, doneWith);
     std::optional<std::vector<int>> displayWidths;
-    readBlocks(in, content, displayWidths);
-
-    ArticleList articles = std::move(content.articles);
-    content = start;
-    displayWidths.reset();
-    content.articles = std::move(articles);
-    if (doneWith)
-        doneWith(bytes.size());
-    BlockReader fill(bytes, doneWith);
-    fill.adoptMeasurements(std::move(in));
-    content.blocksRead = readBlocks(fill, content, displayWidths);
-    fill.finishFields(content.articles);
+    content.blocksRead = readBlocks(in, content, displayWidths);
+    in.fillArticles(bytes, content.articles, doneWith);
     ArticleFileSettings &s = content.settings;
 
     // The sort column comes from the file as a number; one that names no
@@ -550,19 +568,17 @@ std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const A
         // The pages read are given back block by block (the file stays in
         // the system's cache), so the peak is about the list, not the list
         // plus the file.
-        std::function<void(qsizetype)> doneWith;
+        std::function<void(qsizetype, qsizetype)> doneWith;
 #ifdef Q_OS_UNIX
         const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
-        qsizetype released = 0;
-        doneWith = [&](qsizetype position) {
+        doneWith = [&](qsizetype from, qsizetype to) {
             if (page <= 0)
                 return;
-            if (position < released)
-                released = 0;  // the next pass starts from the front
-            const qsizetype upTo = position / page * page;
-            if (upTo > released)
-                ::madvise(mapped + released, std::size_t(upTo - released), MADV_DONTNEED);
-            released = std::max(released, upTo);
+            // Whole pages only: the ends may be shared with texts still to come.
+            from = (from + page - 1) / page * page;
+            to = to / page * page;
+            if (to > from)
+                ::madvise(mapped + from, std::size_t(to - from), MADV_DONTNEED);
         };
 #endif
         ArticleFileContent content =

@@ -69,11 +69,11 @@ public:
 
     // Never reads past the buffer whatever it holds; parsing stops quietly at
     // the end of the data.
-    // `doneWith`, when given, learns after each block how far reading got:
-    // the bytes before that position are not needed again soon (a hint to
-    // release them; the file is read twice from the front).
+    // `doneWith`, when given, learns of byte ranges [from, to) that reading
+    // has passed and will not need again soon: a hint to release them. They
+    // must stay readable.
     static ArticleFileContent parse(QByteArrayView bytes, const ArticleFileSettings &startValues,
-                                    const std::function<void(qsizetype)> &doneWith = {});
+                                    const std::function<void(qsizetype, qsizetype)> &doneWith = {});
     // Reads and parses the file at `path`, mapped rather than copied into
     // memory where the system allows it, so a large list does not need the
     // file and the list in memory at the same time. Nothing when the file
