@@ -51,10 +51,10 @@ std::vector<FieldChange> applyGroupSum(ArticleList &list, const GroupSumRule &ru
     base::Decimal sum;
     std::vector<std::size_t> group;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].field(rule.keyField) != key)
+        if (list[i].view(rule.keyField) != key)
             continue;
         group.push_back(i);
-        if (const auto v = base::Decimal::parse(list[i].field(rule.valueField), format))
+        if (const auto v = base::Decimal::parse(list[i].view(rule.valueField), format))
             sum += *v;
     }
     const QString text = sum.toString(format.decimalSeparator);
