@@ -451,25 +451,45 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
     // The field blocks are rendered article by article, each article's
     // buffer read once from front to back, into one buffer per block; the
     // file is then put together block after block.
-    std::vector<BinaryWriter> blocks(kFieldBlocks.size());
-    for (BinaryWriter &block : blocks)
-        block.reserve(qsizetype(articles.size()) * 16);
+    // A text never takes more bytes than characters, so each block's buffer
+    // is made once at that bound and cut to what was written.
+    const std::size_t blockCount = kFieldBlocks.size();
+    std::vector<qsizetype> bounds(blockCount, 0);
     for (const Article &article : articles) {
-        for (std::size_t b = 0; b < kFieldBlocks.size(); ++b) {
+        for (std::size_t b = 0; b < blockCount; ++b) {
             for (int k : kFieldBlocks[b])
-                blocks[b].writeText(article.view(k));
+                bounds[b] += 4 + article.view(k).size();
+        }
+    }
+    std::vector<QByteArray> blocks(blockCount);
+    std::vector<char *> ends(blockCount);
+    for (std::size_t b = 0; b < blockCount; ++b) {
+        blocks[b] = QByteArray(bounds[b], Qt::Uninitialized);
+        ends[b] = blocks[b].data();
+    }
+    for (const Article &article : articles) {
+        for (std::size_t b = 0; b < blockCount; ++b) {
+            char *at = ends[b];
+            for (int k : kFieldBlocks[b]) {
+                const qsizetype written = base::Cp1252::encodeTo(article.view(k), at + 4);
+                qToLittleEndian<qint32>(qint32(written), at);
+                at += 4 + written;
+            }
+            ends[b] = at;
         }
     }
     qsizetype total = 8192;
-    for (const BinaryWriter &block : blocks)
-        total += block.data().size();
+    for (std::size_t b = 0; b < blockCount; ++b) {
+        blocks[b].truncate(ends[b] - blocks[b].constData());
+        total += blocks[b].size();
+    }
     BinaryWriter out(total + qsizetype(articles.size()) * 64);
     std::size_t nextBlock = 0;
     auto fields = [&](std::initializer_list<int> fieldNumbers) {
         Q_ASSERT(std::equal(fieldNumbers.begin(), fieldNumbers.end(), kFieldBlocks[nextBlock].begin(),
                             kFieldBlocks[nextBlock].end()));
-        out.writeBytes(blocks[nextBlock].data());
-        blocks[nextBlock] = BinaryWriter();
+        out.writeBytes(blocks[nextBlock]);
+        blocks[nextBlock] = QByteArray();
         ++nextBlock;
     };
     auto intArray = [&](const std::array<int, ColumnMap::kSize> &values) {
