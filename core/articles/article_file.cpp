@@ -5,6 +5,7 @@
 #include "core/base/cp1252.h"
 
 #include <QFile>
+#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -177,9 +178,16 @@ public:
         runs.reserve(located_.size());
         for (const TextRun &run : located_)
             runs.emplace_back(bytes.sliced(run.start));
-        // Texts that were located cannot fail to read again.
-        auto text = [&](std::size_t r, qsizetype index) -> QByteArrayView {
-            return index < located_[r].present ? *runs[r].readTextBytes() : QByteArrayView();
+        // The texts were located in these very bytes, so they read again the
+        // same; should the bytes have changed underneath (a file mapped while
+        // another program writes into it), nothing is written past the
+        // buffer measured for the article.
+        auto read = [&](std::size_t r) {
+            const auto t = runs[r].readTextBytes();
+            return t ? *t : QByteArrayView();
+        };
+        auto text = [&](std::size_t r, qsizetype index) {
+            return index < located_[r].present ? read(r) : QByteArrayView();
         };
         int slotCount = 0;
         for (const TextRun &run : located_)
@@ -188,20 +196,26 @@ public:
         for (std::size_t i = 0; i < articles.size(); ++i) {
             Article &article = articles[i];
             ArticleFill::begin(article, totals_[i]);
+            qsizetype room = totals_[i];
+            auto fit = [&](QByteArrayView bytes) {
+                bytes = bytes.first(std::min(bytes.size(), room));
+                room -= bytes.size();
+                return bytes;
+            };
             const qsizetype first = qsizetype(i) * 4;
             auto firstBlockText = [&](qsizetype index) {
-                return index < located_[0].present ? *runs[0].readTextBytes() : repeated_;
+                return index < located_[0].present ? read(0) : repeated_;
             };
             const QByteArrayView name = firstBlockText(first);
             if (!name.isEmpty())
                 article.name = base::Cp1252::decode(name);
             int slot = 0;
             for (qsizetype f = 1; f < 4; ++f)
-                put(article, slot++, firstBlockText(first + f));
+                put(article, slot++, fit(firstBlockText(first + f)));
             for (std::size_t r = 1; r < located_.size(); ++r) {
                 const qsizetype start = qsizetype(i) * located_[r].fields;
                 for (int f = 0; f < located_[r].fields; ++f)
-                    put(article, slot++, text(r, start + f));
+                    put(article, slot++, fit(text(r, start + f)));
             }
             ArticleFill::finish(article, slotCount);
             // Give back what every run has passed, now and then.
@@ -268,6 +282,19 @@ const std::vector<std::vector<int>> kFieldBlocks = {
     {Bild}, {MwstSatz}, {Barcode2}, {BestellteMenge}, {GesamtVk}, {Bestellhinweis}, {Verpackungshinweis},
     {KundeEintragen}, {KundennrBeimLieferanten, LieferzeitInTagen}, {Preiseinheit}, {Seriennummern}, {Farbe},
     {LetzterBenutzer}, {DatumLetzteBuchung}, {Erstellungsdatum}, {LinkAufInternetseite}};
+
+// A mapped file that another machine shortens underneath ends the program
+// (the pages are gone); over a network share the whole file is read into
+// memory instead. Our own saves replace the file, which a mapping survives.
+bool mappingIsSafe(const QString &path)
+{
+    const QByteArray type = QStorageInfo(path).fileSystemType().toLower();
+    for (const char *remote : {"cifs", "smb", "nfs", "fuse", "9p", "afs", "ceph", "glusterfs", "sshfs"}) {
+        if (type.startsWith(remote))
+            return false;
+    }
+    return !type.isEmpty();
+}
 
 int clampWidth(int width)
 {
@@ -584,7 +611,7 @@ std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const A
         return std::nullopt;
     }
     const qint64 size = file.size();
-    if (uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
+    if (uchar *mapped = size > 0 && mappingIsSafe(path) ? file.map(0, size) : nullptr) {
         // The pages read are given back block by block (the file stays in
         // the system's cache), so the peak is about the list, not the list
         // plus the file.
