@@ -1,6 +1,8 @@
 // Load and save of generated article files, each beside a plain copy of the
 // same file so the figures can be read relative to the disk.
 #include "core/articles/article_file.h"
+#include "core/articles/article_identity.h"
+#include "core/articles/article_sort.h"
 #include "core/articles/sample_articles.h"
 #include "core/base/atomic_file.h"
 
@@ -53,6 +55,28 @@ void PlainCopy(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFile(source).size());
 }
 
+// The same copy with the care every save takes: a work file, flushed to
+// the disk, renamed over the target.
+void PlainCopySynced(benchmark::State &state)
+{
+    const QString source = articleFile(int(state.range(0)));
+    const QString target = folder().filePath(QStringLiteral("copy.dat"));
+    for (auto _ : state)
+        base::AtomicFile::write(target, readWhole(source));
+    state.SetBytesProcessed(state.iterations() * QFile(source).size());
+}
+
+void Serialize(benchmark::State &state)
+{
+    const QString source = articleFile(int(state.range(0)));
+    const ArticleFileContent content = ArticleFile::parse(readWhole(source), ArticleFileSettings());
+    for (auto _ : state) {
+        const QByteArray bytes = ArticleFile::serialize(content.articles, content.settings, RenameGroup{3, {}}, {});
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(source).size());
+}
+
 void Load(benchmark::State &state)
 {
     const QString source = articleFile(int(state.range(0)));
@@ -75,9 +99,44 @@ void Save(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFile(source).size());
 }
 
+// What a window does when another workstation saved: read the list again
+// and find the marked article in it (the model is only reset).
+void Reread(benchmark::State &state)
+{
+    const QString source = articleFile(int(state.range(0)));
+    const ArticleFileContent before = *ArticleFile::read(source, ArticleFileSettings());
+    const ArticleIdentity marked = ArticleIdentity::of(before.articles, int(before.articles.size() * 3 / 4));
+    for (auto _ : state) {
+        const auto content = ArticleFile::read(source, ArticleFileSettings());
+        benchmark::DoNotOptimize(marked.find(content->articles));
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(source).size());
+}
+
+// A click on the header of a number column (the quantity).
+void SortByNumber(benchmark::State &state)
+{
+    const ArticleFileContent content =
+        ArticleFile::parse(readWhole(articleFile(int(state.range(0)))), ArticleFileSettings());
+    const base::FormatSettings format;
+    bool descending = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ArticleList list = content.articles;
+        state.ResumeTiming();
+        ArticleSort::sort(list, 1 + Menge, descending, content.settings.spalte, format);
+        descending = !descending;
+        benchmark::DoNotOptimize(list.data());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(PlainCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainCopySynced)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Serialize)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reread)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortByNumber)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

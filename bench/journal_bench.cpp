@@ -80,8 +80,8 @@ articles::Article article42()
 {
     articles::Article a;
     a.name = QStringLiteral("Artikel 42");
-    a.field(articles::Barcode) = QStringLiteral("4000000000042");
-    a.field(articles::ArtikelNr) = QStringLiteral("A-100042");
+    a.setField(articles::Barcode, QStringLiteral("4000000000042"));
+    a.setField(articles::ArtikelNr, QStringLiteral("A-100042"));
     return a;
 }
 

@@ -136,11 +136,11 @@ int create(CliContext &context, const QStringList &args)
         return resultCode(begun);
     draft.name = args[1];
     if (number)
-        draft.field(articles::ArtikelNr) = *number;
+        draft.setField(articles::ArtikelNr, *number);
     if (barcode)
-        draft.field(articles::Barcode) = *barcode;
+        draft.setField(articles::Barcode, *barcode);
     for (const auto &[field, value] : fields)
-        draft.field(field) = value;
+        draft.setField(field, value);
     if (!editor.confirmNumber(draft)) {
         editor.cancel();
         return 1;

@@ -38,12 +38,11 @@ QTextStream &err()
 
 std::optional<ArticleFileContent> load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err() << "cannot read " << path << ": " << file.errorString() << "\n";
-        return std::nullopt;
-    }
-    return ArticleFile::parse(file.readAll(), ArticleFileSettings());
+    QString error;
+    auto content = ArticleFile::read(path, ArticleFileSettings(), &error);
+    if (!content)
+        err() << "cannot read " << path << ": " << error << "\n";
+    return content;
 }
 
 bool save(const QString &path, const ArticleFileContent &content)
@@ -68,8 +67,8 @@ int dump(const QString &path)
     out += base::csv::joinLine(header).toUtf8() + "\r\n";
     for (const articles::Article &a : content->articles) {
         QStringList values{a.name};
-        for (const QString &field : a.fields)
-            values << field;
+        for (int k = 0; k < articles::kFieldCount; ++k)
+            values << a.field(k);
         out += base::csv::joinLine(values).toUtf8() + "\r\n";
     }
     std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);

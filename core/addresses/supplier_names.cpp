@@ -49,7 +49,7 @@ FillResult SupplierNames::fill(app::Workspace &ws, AddressBook &suppliers, int c
         if (column == 0)
             article.name = name;
         else
-            article.field(column - 1) = name;
+            article.setField(column - 1, name);
     }
     const bool saved = articles::SaveFile(ws) == articles::SaveResult::Saved;
     if (!saved)

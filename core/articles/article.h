@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <vector>
@@ -56,18 +57,80 @@ inline constexpr int kFieldCount = 39;
 // The name column plus one list column per field.
 inline constexpr int kListColumnCount = kFieldCount + 1;
 
-// One row of the article list: the name and the 39 fields, all texts, held
-// in internal field order.
+class ArticleFill;
+
+// One row of the article list: the name and the 39 fields, all texts.
+//
+// A list holds up to hundreds of thousands of articles and is re-read
+// whenever another workstation saves, so the 39 fields share one buffer
+// instead of holding a string each: one allocation per article besides the
+// name. Readers take `view` (no copy) or `field` (a copy); every change goes
+// through `setField`, which rebuilds the buffer of this one article.
 struct Article {
     QString name;
-    std::array<QString, kFieldCount> fields;
 
-    const QString &field(int k) const { return fields[std::size_t(k)]; }
-    QString &field(int k) { return fields[std::size_t(k)]; }
+    QStringView view(int k) const
+    {
+        const int slot = kSlotOf[k];
+        const qsizetype start = startOfSlot(slot);
+        return QStringView(text_).sliced(start, endOfSlot(slot) - start);
+    }
+    // A copy. Returned const, so that assigning to it does not compile
+    // instead of silently changing a temporary.
+    const QString field(int k) const { return view(k).toString(); }
+    void setField(int k, QStringView text);
+    void setField(int k, const QString &text) { setField(k, QStringView(text)); }
 
-    friend bool operator==(const Article &, const Article &) = default;
+    friend bool operator==(const Article &a, const Article &b)
+    {
+        return a.name == b.name && a.ends_ == b.ends_ && a.text_ == b.text_;
+    }
+
+private:
+    friend class ArticleFill;
+
+    // The fields are held in the order of the article file's blocks, so a
+    // reader fills each buffer from front to back; kSlotOf maps a field
+    // number to its place in that order.
+    static constexpr int kSlotOf[kFieldCount] = {
+        11, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17, 18, 19,
+        20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38};
+    // Offsets fit 16 bits unless the fields together reach 65535
+    // characters; then ends_ holds kWide throughout and the 32-bit ends are
+    // kept in front of the texts (two code units each).
+    static constexpr quint16 kWide = 0xFFFF;
+    static constexpr qsizetype kWideHeader = 2 * kFieldCount;
+
+    bool wide() const { return ends_[kFieldCount - 1] == kWide; }
+    qsizetype endOfSlot(int slot) const
+    {
+        if (!wide()) [[likely]]
+            return ends_[std::size_t(slot)];
+        const QChar *header = text_.constData();
+        return qsizetype(header[2 * slot].unicode()) << 16 | header[2 * slot + 1].unicode();
+    }
+    qsizetype startOfSlot(int slot) const
+    {
+        return slot == 0 ? (wide() ? kWideHeader : 0) : endOfSlot(slot - 1);
+    }
+
+    QString text_;
+    std::array<quint16, kFieldCount> ends_{};
 };
 
 using ArticleList = std::vector<Article>;
+
+// Builds an article's fields in place, for readers that know the size of
+// all texts up front: begin with the total, then append slot after slot in
+// the order of the file's blocks (see Article::kSlotOf), then finish.
+class ArticleFill {
+public:
+    static void begin(Article &a, qsizetype totalChars);
+    // Where the `length` characters of `slot` go; slots come in order.
+    static QChar *append(Article &a, int slot, qsizetype length);
+    // Slots from `firstEmpty` on hold nothing.
+    static void finish(Article &a, int firstEmpty);
+    static int slotOf(int field) { return Article::kSlotOf[field]; }
+};
 
 }  // namespace morvane::articles

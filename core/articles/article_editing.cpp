@@ -34,8 +34,8 @@ QString productText(const QString &a, const QString &b, const base::FormatSettin
 
 void computeDerivedFields(Article &article, const base::FormatSettings &format)
 {
-    article.field(Wert) = productText(article.field(Menge), article.field(EkPreis), format);
-    article.field(GesamtVk) = productText(article.field(Menge), article.field(VkPreis), format);
+    article.setField(Wert, productText(article.field(Menge), article.field(EkPreis), format));
+    article.setField(GesamtVk, productText(article.field(Menge), article.field(VkPreis), format));
 }
 
 QString expiryFromShelfLife(const QString &days, QDate today, const base::FormatSettings &format)
@@ -123,16 +123,16 @@ EditResult ArticleEditor::beginCreate(const EditingOptions &options, Article &dr
     if (!openPhase())
         return EditResult::AccessRefused;
     draft = Article{};
-    draft.field(Erstellungsdatum) = ws_.format.formatDate(ws_.clock.today());
-    draft.field(FreieSpalte1) = options.firstFreeColumnPreset;
-    draft.field(LetzterBenutzer) = session_.userName;
-    draft.field(MwstSatz) = base::Decimal::fromDouble(ws_.options.defaultVat).toString(ws_.format.decimalSeparator);
+    draft.setField(Erstellungsdatum, ws_.format.formatDate(ws_.clock.today()));
+    draft.setField(FreieSpalte1, options.firstFreeColumnPreset);
+    draft.setField(LetzterBenutzer, session_.userName);
+    draft.setField(MwstSatz, base::Decimal::fromDouble(ws_.options.defaultVat).toString(ws_.format.decimalSeparator));
     if (options.barcodePreset == BarcodePreset::FreeEan8)
-        draft.field(Barcode) = nextFreeEan(ws_, EanKind::Ean8);
+        draft.setField(Barcode, nextFreeEan(ws_, EanKind::Ean8));
     else if (options.barcodePreset == BarcodePreset::FreeEan13)
-        draft.field(Barcode) = nextFreeEan(ws_, EanKind::Ean13);
+        draft.setField(Barcode, nextFreeEan(ws_, EanKind::Ean13));
     if (options.autoNumberOnCreate)
-        draft.field(ArtikelNr) = nextArticleNumber(ws_);
+        draft.setField(ArtikelNr, nextArticleNumber(ws_));
     return EditResult::Created;
 }
 
@@ -154,7 +154,7 @@ EditResult ArticleEditor::takeRow(int row, int right, Article &draft, int &at)
         return EditResult::NothingSelected;
     }
     draft = ws_.articles[std::size_t(at)];
-    draft.field(LetzterBenutzer) = session_.userName;
+    draft.setField(LetzterBenutzer, session_.userName);
     return EditResult::Saved;
 }
 
@@ -173,7 +173,7 @@ EditResult ArticleEditor::beginDuplicate(int row, const EditingOptions &options,
     if (taken != EditResult::Saved)
         return taken;
     if (options.autoNumberOnDuplicate)
-        draft.field(ArtikelNr) = nextArticleNumber(ws_);
+        draft.setField(ArtikelNr, nextArticleNumber(ws_));
     return EditResult::Created;
 }
 
@@ -198,7 +198,7 @@ EditResult ArticleEditor::commit(Article draft, bool computeExpiry, const GroupS
         return EditResult::NothingSelected;
     }
     if (computeExpiry)
-        draft.field(Haltbarkeitsdatum) = expiryFromShelfLife(draft.field(Haltbarkeit), ws_.clock.today(), ws_.format);
+        draft.setField(Haltbarkeitsdatum, expiryFromShelfLife(draft.field(Haltbarkeit), ws_.clock.today(), ws_.format));
     computeDerivedFields(draft, ws_.format);
     applyProducts(ws_.options, draft, ws_.format);
 
@@ -328,7 +328,7 @@ EditResult setVatForAll(app::Workspace &ws, base::Decimal vat)
     const QString text = vat.toString(ws.format.decimalSeparator);
     ArticleList before = ws.articles;
     for (Article &a : ws.articles)
-        a.field(MwstSatz) = text;
+        a.setField(MwstSatz, text);
     const bool saved = SaveFile(ws) == SaveResult::Saved;
     if (!saved)
         ws.articles = std::move(before);

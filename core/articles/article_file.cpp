@@ -4,7 +4,15 @@
 #include "core/base/binary_writer.h"
 #include "core/base/cp1252.h"
 
+#include <QFile>
+#include <QStorageInfo>
+
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace morvane::articles {
 
@@ -18,7 +26,17 @@ using base::BinaryWriter;
 // values.
 class BlockReader {
 public:
-    explicit BlockReader(QByteArrayView bytes) : in_(bytes) {}
+    BlockReader(QByteArrayView bytes, const std::function<void(qsizetype, qsizetype)> &doneWith)
+        : in_(bytes), doneWith_(doneWith)
+    {
+    }
+
+    void blockDone()
+    {
+        if (doneWith_)
+            doneWith_(reported_, in_.position());
+        reported_ = in_.position();
+    }
 
     bool more() const { return !ended_ && !in_.atEnd(); }
     qsizetype remaining() const { return in_.remaining(); }
@@ -85,35 +103,125 @@ public:
         return values;
     }
 
-    // Per-article texts: a missing text reads empty. The blocks hold one
-    // field of every article after the other; the texts are only located
-    // here and decoded article by article afterwards (decodeFields), so the
-    // article list is written once, in order, instead of once per block.
-    void fields(const ArticleList &articles, std::initializer_list<int> fieldNumbers)
+    // The bytes of one text, undecoded; nothing once the data has ended.
+    std::optional<QByteArrayView> textBytes()
     {
-        for (int k : fieldNumbers)
-            located_[std::size_t(k)].reserve(articles.size());
+        if (!more())
+            return end<QByteArrayView>();
+        auto value = in_.readTextBytes();
+        return value ? value : end<QByteArrayView>();
+    }
+
+    // The blocks are read in order once; article texts are only located
+    // and measured then. The articles are filled afterwards one at a time
+    // (fillArticles), reading each block where that article's texts are: so
+    // every article's buffer is allocated once at its final size and written
+    // front to back, instead of the whole list being visited per block.
+    //
+    // Block 1: per article the name, barcode, quantity and batch number. A
+    // missing text repeats the one read before it.
+    void firstBlock(ArticleList &articles)
+    {
+        const auto count = int32();
+        if (!count || *count <= 0)
+            return;
+        // The count is not trusted for allocation: every article takes
+        // at least 16 bytes, and rows are only made while data remains.
+        articles.reserve(std::size_t(std::min<qint64>(*count, in_.remaining() / 16 + 1)));
+        located_.push_back({in_.position(), 4, 0});
+        TextRun &run = located_.back();
+        QByteArrayView previous;
+        auto next = [&] {
+            if (auto t = textBytes()) {
+                previous = *t;
+                ++run.present;
+            }
+            return previous;
+        };
+        for (std::int32_t i = 0; i < *count && more(); ++i) {
+            next();  // the name
+            qsizetype total = next().size();
+            total += next().size();
+            total += next().size();
+            articles.emplace_back();
+            totals_.push_back(total);
+        }
+        repeated_ = previous;
+    }
+
+    // Per-article texts: the block holds the given fields of every article
+    // one after the other; a missing text reads empty.
+    void fields(ArticleList &articles, std::initializer_list<int> fieldNumbers)
+    {
+        located_.push_back({in_.position(), int(fieldNumbers.size()), 0});
+        TextRun &run = located_.back();
         for (std::size_t i = 0; i < articles.size(); ++i) {
-            for (int k : fieldNumbers) {
-                std::optional<QByteArrayView> bytes;
-                if (more()) {
-                    bytes = in_.readTextBytes();
-                    if (!bytes)
-                        ended_ = true;
+            for (std::size_t f = 0; f < fieldNumbers.size(); ++f) {
+                if (!more())
+                    continue;
+                if (auto t = in_.readTextBytes()) {
+                    totals_[i] += t->size();
+                    ++run.present;
+                } else {
+                    ended_ = true;
                 }
-                located_[std::size_t(k)].push_back(bytes.value_or(QByteArrayView()));
             }
         }
     }
 
-    void decodeFields(ArticleList &articles) const
+    void fillArticles(QByteArrayView bytes, ArticleList &articles,
+                      const std::function<void(qsizetype, qsizetype)> &doneWith) const
     {
+        if (located_.empty())
+            return;
+        std::vector<BinaryReader> runs;
+        runs.reserve(located_.size());
+        for (const TextRun &run : located_)
+            runs.emplace_back(bytes.sliced(run.start));
+        // The texts were located in these very bytes, so they read again the
+        // same; should the bytes have changed underneath (a file mapped while
+        // another program writes into it), nothing is written past the
+        // buffer measured for the article.
+        auto read = [&](std::size_t r) {
+            const auto t = runs[r].readTextBytes();
+            return t ? *t : QByteArrayView();
+        };
+        auto text = [&](std::size_t r, qsizetype index) {
+            return index < located_[r].present ? read(r) : QByteArrayView();
+        };
+        int slotCount = 0;
+        for (const TextRun &run : located_)
+            slotCount += run.fields;
+        slotCount -= 1;  // the name
         for (std::size_t i = 0; i < articles.size(); ++i) {
             Article &article = articles[i];
-            for (int k = 0; k < kFieldCount; ++k) {
-                const auto &texts = located_[std::size_t(k)];
-                if (i < texts.size() && !texts[i].isEmpty())
-                    article.field(k) = base::Cp1252::decode(texts[i]);
+            ArticleFill::begin(article, totals_[i]);
+            qsizetype room = totals_[i];
+            auto fit = [&](QByteArrayView bytes) {
+                bytes = bytes.first(std::min(bytes.size(), room));
+                room -= bytes.size();
+                return bytes;
+            };
+            const qsizetype first = qsizetype(i) * 4;
+            auto firstBlockText = [&](qsizetype index) {
+                return index < located_[0].present ? read(0) : repeated_;
+            };
+            const QByteArrayView name = firstBlockText(first);
+            if (!name.isEmpty())
+                article.name = base::Cp1252::decode(name);
+            int slot = 0;
+            for (qsizetype f = 1; f < 4; ++f)
+                put(article, slot++, fit(firstBlockText(first + f)));
+            for (std::size_t r = 1; r < located_.size(); ++r) {
+                const qsizetype start = qsizetype(i) * located_[r].fields;
+                for (int f = 0; f < located_[r].fields; ++f)
+                    put(article, slot++, fit(text(r, start + f)));
+            }
+            ArticleFill::finish(article, slotCount);
+            // Give back what every run has passed, now and then.
+            if (doneWith && (i % 4096 == 4095 || i + 1 == articles.size())) {
+                for (std::size_t r = 0; r < located_.size(); ++r)
+                    doneWith(located_[r].start, located_[r].start + runs[r].position());
             }
         }
     }
@@ -144,35 +252,48 @@ private:
         return std::nullopt;
     }
 
+    struct TextRun {
+        qsizetype start;  // of the first text
+        int fields;       // texts per article
+        qsizetype present;  // texts there before the data ended
+    };
+
+    static void put(Article &article, int slot, QByteArrayView bytes)
+    {
+        if (QChar *to = ArticleFill::append(article, slot, bytes.size()))
+            base::Cp1252::decodeInto(bytes, to);
+    }
+
     BinaryReader in_;
+    const std::function<void(qsizetype, qsizetype)> &doneWith_;
+    qsizetype reported_ = 0;
     bool ended_ = false;
-    std::array<std::vector<QByteArrayView>, kFieldCount> located_;
+    std::vector<TextRun> located_;
+    QByteArrayView repeated_;  // what missing texts of block 1 read as
+    std::vector<qsizetype> totals_;
 };
 
-void readFirstBlock(BlockReader &in, ArticleList &articles)
+// The blocks holding article fields (all but the first), in file order.
+const std::vector<std::vector<int>> kFieldBlocks = {
+    {Mindestbestand, Hersteller, EkPreis, VkPreis, Haltbarkeit},
+    {LieferantenEmail, LieferantenArtikelNr, Bestellmenge},
+    {ArtikelNr}, {Haltbarkeitsdatum}, {Kategorie}, {Wert}, {Gewicht}, {Lagerplatz},
+    {FreieSpalte1, FreieSpalte2, FreieSpalte3, FreieSpalte4, FreieSpalte5},
+    {Bild}, {MwstSatz}, {Barcode2}, {BestellteMenge}, {GesamtVk}, {Bestellhinweis}, {Verpackungshinweis},
+    {KundeEintragen}, {KundennrBeimLieferanten, LieferzeitInTagen}, {Preiseinheit}, {Seriennummern}, {Farbe},
+    {LetzterBenutzer}, {DatumLetzteBuchung}, {Erstellungsdatum}, {LinkAufInternetseite}};
+
+// A mapped file that another machine shortens underneath ends the program
+// (the pages are gone); over a network share the whole file is read into
+// memory instead. Our own saves replace the file, which a mapping survives.
+bool mappingIsSafe(const QString &path)
 {
-    const auto count = in.int32();
-    if (!count || *count <= 0)
-        return;
-    // The count is not trusted for allocation: every article takes at least
-    // 16 bytes, and rows are only made while data remains.
-    // Each article takes at least 16 bytes of the file.
-    articles.reserve(std::size_t(std::min<qint64>(*count, in.remaining() / 16 + 1)));
-    QString previous;
-    for (std::int32_t i = 0; i < *count && in.more(); ++i) {
-        Article article;
-        // A missing text repeats the one read before it.
-        auto next = [&]() -> QString {
-            if (auto t = in.text())
-                previous = *t;
-            return previous;
-        };
-        article.name = next();
-        article.field(Barcode) = next();
-        article.field(Menge) = next();
-        article.field(Chargennr) = next();
-        articles.push_back(std::move(article));
+    const QByteArray type = QStorageInfo(path).fileSystemType().toLower();
+    for (const char *remote : {"cifs", "smb", "nfs", "fuse", "9p", "afs", "ceph", "glusterfs", "sshfs"}) {
+        if (type.startsWith(remote))
+            return false;
     }
+    return !type.isEmpty();
 }
 
 int clampWidth(int width)
@@ -214,17 +335,14 @@ int ArticleFileSettings::listColumnWidth(int column) const
     return fieldWidths[std::size_t(spalte.at(column - 1) + 1)];
 }
 
-ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSettings &startValues)
+namespace {
+
+// Reads the blocks in order, ending at the first one that is absent;
+// answers the number of blocks read.
+int readBlocks(BlockReader &in, ArticleFileContent &content, std::optional<std::vector<int>> &displayWidths)
 {
-    ArticleFileContent content;
-    content.settings = startValues;
-    // The print order is never taken from the file.
-    content.settings.spaltedruck.setIdentity();
     ArticleFileSettings &s = content.settings;
     ArticleList &articles = content.articles;
-
-    BlockReader in(bytes);
-    std::optional<std::vector<int>> displayWidths;
     int block = 0;
     // Each step is one block; reading ends at the first block that is absent.
     auto step = [&](auto &&read) {
@@ -232,11 +350,12 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
             return false;
         read();
         ++block;
+        in.blockDone();
         return true;
     };
 
     const bool complete =
-        step([&] { readFirstBlock(in, articles); })
+        step([&] { in.firstBlock(articles); })
         && step([&] { if (auto v = in.int32()) s.sortspalte = *v; })
         && step([&] { if (auto v = in.flag()) s.sortdir = *v; })
         && step([&] { in.fields(articles, {Mindestbestand, Hersteller, EkPreis, VkPreis, Haltbarkeit}); })
@@ -277,7 +396,7 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
            })
         && step([&] { content.currentRenames = in.renameGroup(); })
         && step([&] {
-               for (int g = 0; g < kRenameSlots; ++g) {
+               for (int g = 0; g < ArticleFile::kRenameSlots; ++g) {
                    auto group = in.renameGroup();
                    if (!group)
                        break;
@@ -320,8 +439,24 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
         && step([&] { in.fields(articles, {LinkAufInternetseite}); })
         && step([&] { if (auto v = in.flag()) s.orderMail.useAlternativeSmtp = *v; });
     (void)complete;
-    in.decodeFields(articles);
-    content.blocksRead = block;
+    return block;
+}
+
+}  // namespace
+
+ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSettings &startValues,
+                                      const std::function<void(qsizetype, qsizetype)> &doneWith)
+{
+    ArticleFileContent content;
+    content.settings = startValues;
+    // The print order is never taken from the file.
+    content.settings.spaltedruck.setIdentity();
+
+    BlockReader in(bytes, doneWith);
+    std::optional<std::vector<int>> displayWidths;
+    content.blocksRead = readBlocks(in, content, displayWidths);
+    in.fillArticles(bytes, content.articles, doneWith);
+    ArticleFileSettings &s = content.settings;
 
     // The sort column comes from the file as a number; one that names no
     // list column sorts by the name.
@@ -340,13 +475,49 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
                                   const RenameGroup &currentRenames,
                                   const std::vector<RenameGroup> &slotRenames)
 {
-    // Rough size: most fields are short, so reserve per article up front.
-    BinaryWriter out(qsizetype(articles.size()) * 256 + 8192);
-    auto fields = [&](std::initializer_list<int> fieldNumbers) {
-        for (const Article &article : articles) {
-            for (int k : fieldNumbers)
-                out.writeText(article.field(k));
+    // The field blocks are rendered article by article, each article's
+    // buffer read once from front to back, into one buffer per block; the
+    // file is then put together block after block.
+    // A text never takes more bytes than characters, so each block's buffer
+    // is made once at that bound and cut to what was written.
+    const std::size_t blockCount = kFieldBlocks.size();
+    std::vector<qsizetype> bounds(blockCount, 0);
+    for (const Article &article : articles) {
+        for (std::size_t b = 0; b < blockCount; ++b) {
+            for (int k : kFieldBlocks[b])
+                bounds[b] += 4 + article.view(k).size();
         }
+    }
+    std::vector<QByteArray> blocks(blockCount);
+    std::vector<char *> ends(blockCount);
+    for (std::size_t b = 0; b < blockCount; ++b) {
+        blocks[b] = QByteArray(bounds[b], Qt::Uninitialized);
+        ends[b] = blocks[b].data();
+    }
+    for (const Article &article : articles) {
+        for (std::size_t b = 0; b < blockCount; ++b) {
+            char *at = ends[b];
+            for (int k : kFieldBlocks[b]) {
+                const qsizetype written = base::Cp1252::encodeTo(article.view(k), at + 4);
+                qToLittleEndian<qint32>(qint32(written), at);
+                at += 4 + written;
+            }
+            ends[b] = at;
+        }
+    }
+    qsizetype total = 8192;
+    for (std::size_t b = 0; b < blockCount; ++b) {
+        blocks[b].truncate(ends[b] - blocks[b].constData());
+        total += blocks[b].size();
+    }
+    BinaryWriter out(total + qsizetype(articles.size()) * 64);
+    std::size_t nextBlock = 0;
+    auto fields = [&](std::initializer_list<int> fieldNumbers) {
+        Q_ASSERT(std::equal(fieldNumbers.begin(), fieldNumbers.end(), kFieldBlocks[nextBlock].begin(),
+                            kFieldBlocks[nextBlock].end()));
+        out.writeBytes(blocks[nextBlock]);
+        blocks[nextBlock] = QByteArray();
+        ++nextBlock;
     };
     auto intArray = [&](const std::array<int, ColumnMap::kSize> &values) {
         for (int v : values)
@@ -362,9 +533,9 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
     out.writeInt32(std::int32_t(articles.size()));  // block 1
     for (const Article &a : articles) {
         out.writeText(a.name);
-        out.writeText(a.field(Barcode));
-        out.writeText(a.field(Menge));
-        out.writeText(a.field(Chargennr));
+        out.writeText(a.view(Barcode));
+        out.writeText(a.view(Menge));
+        out.writeText(a.view(Chargennr));
     }
     out.writeInt32(s.sortspalte);  // 2
     out.writeBool(s.sortdir);      // 3
@@ -428,6 +599,47 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
     fields({LinkAufInternetseite});          // 41
     out.writeBool(m.useAlternativeSmtp);     // 42
     return out.take();
+}
+
+std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const ArticleFileSettings &startValues,
+                                                   QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    const qint64 size = file.size();
+    if (uchar *mapped = size > 0 && mappingIsSafe(path) ? file.map(0, size) : nullptr) {
+        // The pages read are given back block by block (the file stays in
+        // the system's cache), so the peak is about the list, not the list
+        // plus the file.
+        std::function<void(qsizetype, qsizetype)> doneWith;
+#ifdef Q_OS_UNIX
+        const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+        doneWith = [&](qsizetype from, qsizetype to) {
+            if (page <= 0)
+                return;
+            // Whole pages only: the ends may be shared with texts still to come.
+            from = (from + page - 1) / page * page;
+            to = to / page * page;
+            if (to > from)
+                ::madvise(mapped + from, std::size_t(to - from), MADV_DONTNEED);
+        };
+#endif
+        ArticleFileContent content =
+            parse(QByteArrayView(reinterpret_cast<const char *>(mapped), size), startValues, doneWith);
+        file.unmap(mapped);
+        return content;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return parse(bytes, startValues);
 }
 
 }  // namespace morvane::articles

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,7 +69,17 @@ public:
 
     // Never reads past the buffer whatever it holds; parsing stops quietly at
     // the end of the data.
-    static ArticleFileContent parse(QByteArrayView bytes, const ArticleFileSettings &startValues);
+    // `doneWith`, when given, learns of byte ranges [from, to) that reading
+    // has passed and will not need again soon: a hint to release them. They
+    // must stay readable.
+    static ArticleFileContent parse(QByteArrayView bytes, const ArticleFileSettings &startValues,
+                                    const std::function<void(qsizetype, qsizetype)> &doneWith = {});
+    // Reads and parses the file at `path`, mapped rather than copied into
+    // memory where the system allows it, so a large list does not need the
+    // file and the list in memory at the same time. Nothing when the file
+    // cannot be read (`error` says why).
+    static std::optional<ArticleFileContent> read(const QString &path, const ArticleFileSettings &startValues,
+                                                  QString *error = nullptr);
 
     static QByteArray serialize(const ArticleList &articles, const ArticleFileSettings &settings,
                                 const RenameGroup &currentRenames,

@@ -12,14 +12,11 @@ namespace morvane::articles {
 
 ReadResult readArticleFile(app::Workspace &ws, const QString &path)
 {
-    QFile file(path);
-    const bool exists = file.exists();
-    const bool opened = exists && file.open(QIODevice::ReadOnly);
-    QByteArray bytes;
-    if (opened)
-        bytes = file.readAll();
-    const bool readOk = opened && file.error() == QFileDevice::NoError;
-    file.close();
+    const bool exists = QFile::exists(path);
+    std::optional<ArticleFileContent> read;
+    if (exists)
+        read = ArticleFile::read(path, ws.articleSettings);
+    const bool readOk = read.has_value();
     const bool ownFile = QFileInfo(path).absoluteFilePath() == QFileInfo(ws.articleFilePath()).absoluteFilePath();
     if (exists && !readOk) {
         // The list in memory no longer matches the file: until a read
@@ -36,7 +33,7 @@ ReadResult readArticleFile(app::Workspace &ws, const QString &path)
     if (!exists)
         return ReadResult::Missing;
 
-    ArticleFileContent content = ArticleFile::parse(bytes, ws.articleSettings);
+    ArticleFileContent &content = *read;
     ws.articles = std::move(content.articles);
     ws.articleSettings = content.settings;
     if (ColumnRenaming::apply(content, ws.dictionary)) {

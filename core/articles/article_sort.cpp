@@ -12,10 +12,10 @@ namespace morvane::articles {
 
 namespace {
 
-QStringView upToFirstBlank(const QString &text)
+QStringView upToFirstBlank(QStringView text)
 {
     const qsizetype blank = text.indexOf(u' ');
-    return blank < 0 ? QStringView(text) : QStringView(text).left(blank);
+    return blank < 0 ? text : text.left(blank);
 }
 
 // Numbers and dates: convertible values by value, the rest after them.
@@ -41,14 +41,14 @@ void sortByValue(ArticleList &articles, bool sortdir, const std::vector<std::opt
 void sortByText(ArticleList &articles, bool sortdir, int field, int tieField, const QLocale &locale)
 {
     QCollator collator(locale);
-    auto textOf = [](const Article &a, int k) -> const QString & { return k < 0 ? a.name : a.field(k); };
+    auto textOf = [](const Article &a, int k) { return k < 0 ? QStringView(a.name) : a.view(k); };
     std::vector<QCollatorSortKey> primary;
     std::vector<QCollatorSortKey> tie;
     primary.reserve(articles.size());
     tie.reserve(articles.size());
     for (const Article &a : articles) {
-        primary.push_back(collator.sortKey(textOf(a, field).toUpper()));
-        tie.push_back(collator.sortKey(textOf(a, tieField).toUpper()));
+        primary.push_back(collator.sortKey(textOf(a, field).toString().toUpper()));
+        tie.push_back(collator.sortKey(textOf(a, tieField).toString().toUpper()));
     }
     std::vector<std::size_t> order(articles.size());
     std::iota(order.begin(), order.end(), 0);
@@ -96,7 +96,7 @@ void ArticleSort::sort(ArticleList &articles, int column, bool sortdir, const Co
         std::vector<std::optional<base::Decimal>> keys;
         keys.reserve(articles.size());
         for (const Article &a : articles)
-            keys.push_back(base::Decimal::parse(upToFirstBlank(a.field(field)), format.decimalSeparator));
+            keys.push_back(base::Decimal::parse(upToFirstBlank(a.view(field)), format.decimalSeparator));
         sortByValue(articles, sortdir, keys);
         return;
     }
@@ -104,7 +104,7 @@ void ArticleSort::sort(ArticleList &articles, int column, bool sortdir, const Co
         std::vector<std::optional<QDate>> keys;
         keys.reserve(articles.size());
         for (const Article &a : articles)
-            keys.push_back(format.parseDate(upToFirstBlank(a.field(field))));
+            keys.push_back(format.parseDate(upToFirstBlank(a.view(field))));
         sortByValue(articles, sortdir, keys);
         return;
     }

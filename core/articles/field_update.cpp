@@ -40,7 +40,7 @@ FieldUpdateResult setArticleField(app::Workspace &ws, const QString &number, int
     if (index < 0) {
         result = FieldUpdateResult::NotFound;
     } else if (ws.articles[std::size_t(index)].field(field) != value) {
-        ws.articles[std::size_t(index)].field(field) = value;
+        ws.articles[std::size_t(index)].setField(field, value);
         result = SaveFile(ws) == SaveResult::Saved ? FieldUpdateResult::Changed : FieldUpdateResult::IoError;
         if (result == FieldUpdateResult::IoError)
             OpenFile(ws);  // the change did not land: show what is on disk

@@ -25,7 +25,7 @@ void applyProducts(const settings::Options &options, Article &a, const base::For
         const int second = options.productColumns[3 * i + 2];
         // Column numbers come from options.dat: a foreign file may hold anything.
         if (validField(target) && validField(first) && validField(second))
-            a.field(target) = productText(a.field(first), a.field(second), format);
+            a.setField(target, productText(a.field(first), a.field(second), format));
     }
 }
 
@@ -37,10 +37,10 @@ std::vector<FieldChange> applyGroupSum(ArticleList &list, const GroupSumRule &ru
         || !validField(rule.targetField))
         return changes;
     auto set = [&](std::size_t i, const QString &text) {
-        QString &field = list[i].field(rule.targetField);
+        const QStringView field = list[i].view(rule.targetField);
         if (field != text) {
-            changes.push_back({i, rule.targetField, field});
-            field = text;
+            changes.push_back({i, rule.targetField, field.toString()});
+            list[i].setField(rule.targetField, text);
         }
     };
     const QString key = list[row].field(rule.keyField);
@@ -51,10 +51,10 @@ std::vector<FieldChange> applyGroupSum(ArticleList &list, const GroupSumRule &ru
     base::Decimal sum;
     std::vector<std::size_t> group;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].field(rule.keyField) != key)
+        if (list[i].view(rule.keyField) != key)
             continue;
         group.push_back(i);
-        if (const auto v = base::Decimal::parse(list[i].field(rule.valueField), format))
+        if (const auto v = base::Decimal::parse(list[i].view(rule.valueField), format))
             sum += *v;
     }
     const QString text = sum.toString(format.decimalSeparator);
@@ -67,7 +67,7 @@ void undoChanges(ArticleList &list, const std::vector<FieldChange> &changes)
 {
     for (auto it = changes.rbegin(); it != changes.rend(); ++it)
         if (it->row < list.size())
-            list[it->row].field(it->field) = it->before;
+            list[it->row].setField(it->field, it->before);
 }
 
 }  // namespace morvane::articles

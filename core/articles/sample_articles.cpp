@@ -50,29 +50,29 @@ ArticleList generateSampleArticles(int count, std::uint64_t seed)
     for (int i = 0; i < count; ++i) {
         Article a;
         a.name = pick(rng, kNouns) + u' ' + pick(rng, kAdjectives) + QStringLiteral(" %1 mm").arg(1 + rng() % 200);
-        a.field(ArtikelNr) = QStringLiteral("A-%1").arg(100000 + i);
+        a.setField(ArtikelNr, QStringLiteral("A-%1").arg(100000 + i));
         if (rng() % 10 == 0)
-            a.field(ArtikelNr) += QStringLiteral("\r\nB-%1").arg(rng() % 1000000);
+            a.setField(ArtikelNr, a.field(ArtikelNr) + QStringLiteral("\r\nB-%1").arg(rng() % 1000000));
         QString twelve = QStringLiteral("400%1").arg(qulonglong(rng() % 1000000000ULL), 9, 10, QChar(u'0'));
-        a.field(Barcode) = twelve + QString::number(ean13CheckDigit(twelve));
-        a.field(Menge) = QString::number(rng() % 500);
-        a.field(Mindestbestand) = QString::number(rng() % 50);
-        a.field(Hersteller) = pick(rng, kMakers);
-        a.field(EkPreis) = money(rng, 10000);
-        a.field(VkPreis) = money(rng, 20000);
-        a.field(Kategorie) = pick(rng, kCategories);
+        a.setField(Barcode, twelve + QString::number(ean13CheckDigit(twelve)));
+        a.setField(Menge, QString::number(rng() % 500));
+        a.setField(Mindestbestand, QString::number(rng() % 50));
+        a.setField(Hersteller, pick(rng, kMakers));
+        a.setField(EkPreis, money(rng, 10000));
+        a.setField(VkPreis, money(rng, 20000));
+        a.setField(Kategorie, pick(rng, kCategories));
         const auto menge = base::Decimal::parse(a.field(Menge), u',');
-        a.field(Wert) = (*menge * *base::Decimal::parse(a.field(EkPreis), u',')).toFixed(2, u',');
-        a.field(GesamtVk) = (*menge * *base::Decimal::parse(a.field(VkPreis), u',')).toFixed(2, u',');
-        a.field(Lagerplatz) = QStringLiteral("R%1-F%2").arg(rng() % 20).arg(rng() % 10);
-        a.field(MwstSatz) = rng() % 4 == 0 ? QStringLiteral("7") : QStringLiteral("19");
-        a.field(Erstellungsdatum) = base.addDays(int(rng() % 700)).toString(QStringLiteral("dd.MM.yyyy"));
+        a.setField(Wert, (*menge * *base::Decimal::parse(a.field(EkPreis), u',')).toFixed(2, u','));
+        a.setField(GesamtVk, (*menge * *base::Decimal::parse(a.field(VkPreis), u',')).toFixed(2, u','));
+        a.setField(Lagerplatz, QStringLiteral("R%1-F%2").arg(rng() % 20).arg(rng() % 10));
+        a.setField(MwstSatz, rng() % 4 == 0 ? QStringLiteral("7") : QStringLiteral("19"));
+        a.setField(Erstellungsdatum, base.addDays(int(rng() % 700)).toString(QStringLiteral("dd.MM.yyyy")));
         if (rng() % 3 == 0)
-            a.field(DatumLetzteBuchung) = base.addDays(int(rng() % 700)).toString(QStringLiteral("dd.MM.yyyy"));
+            a.setField(DatumLetzteBuchung, base.addDays(int(rng() % 700)).toString(QStringLiteral("dd.MM.yyyy")));
         if (rng() % 20 == 0)
-            a.field(Farbe) = QStringLiteral("%1").arg(qulonglong(rng() % 0x1000000), 6, 16, QChar(u'0')).toUpper();
+            a.setField(Farbe, QStringLiteral("%1").arg(qulonglong(rng() % 0x1000000), 6, 16, QChar(u'0')).toUpper());
         if (rng() % 8 == 0)
-            a.field(BestellteMenge) = QString::number(1 + rng() % 20);
+            a.setField(BestellteMenge, QString::number(1 + rng() % 20));
         list.push_back(std::move(a));
     }
     return list;

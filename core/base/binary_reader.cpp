@@ -74,20 +74,6 @@ std::optional<bool> BinaryReader::readBool()
     return *byte != 0;
 }
 
-std::optional<QByteArrayView> BinaryReader::readTextBytes()
-{
-    const qsizetype start = pos_;
-    const auto length = readInt32();
-    if (!length)
-        return std::nullopt;
-    const auto bytes = readBytes(*length);
-    if (!bytes) {
-        pos_ = start;
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 std::optional<QString> BinaryReader::readText()
 {
     const auto bytes = readTextBytes();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 
 #include <cstdint>
 #include <optional>
@@ -29,8 +30,19 @@ public:
     std::optional<bool> readBool();
     // int32 byte length, then that many CP1252 bytes.
     std::optional<QString> readText();
-    // The same text's bytes, undecoded, as a view into the buffer.
-    std::optional<QByteArrayView> readTextBytes();
+    // The same text's bytes, undecoded, as a view into the buffer. Inline:
+    // the article file holds forty of these per article.
+    std::optional<QByteArrayView> readTextBytes()
+    {
+        if (remaining() < 4)
+            return std::nullopt;
+        const char *at = data_.data() + pos_;
+        const qint32 length = qFromLittleEndian<qint32>(at);
+        if (length < 0 || length > remaining() - 4)
+            return std::nullopt;
+        pos_ += 4 + length;
+        return QByteArrayView(at + 4, length);
+    }
     // int32 number of UTF-16 code units, then the code units.
     std::optional<QString> readWideText();
     std::optional<QByteArrayView> readBytes(qsizetype count);

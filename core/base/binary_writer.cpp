@@ -42,10 +42,13 @@ void BinaryWriter::writeByte(std::uint8_t value)
 void BinaryWriter::writeText(QStringView text)
 {
     // Encode straight into the buffer and fill in the length afterwards.
-    const qsizetype lengthAt = buffer_.size();
-    writeInt32(0);
-    Cp1252::encodeInto(text, buffer_);
-    qToLittleEndian<qint32>(qint32(buffer_.size() - lengthAt - 4), buffer_.data() + lengthAt);
+    const qsizetype at = buffer_.size();
+    buffer_.resize(at + 4 + text.size());
+    char *length = buffer_.data() + at;
+    const qsizetype written = Cp1252::encodeTo(text, length + 4);
+    qToLittleEndian<qint32>(qint32(written), length);
+    if (written < text.size())
+        buffer_.truncate(at + 4 + written);
 }
 
 void BinaryWriter::writeWideText(QStringView text)

@@ -13,6 +13,7 @@ class BinaryWriter {
 public:
     BinaryWriter() = default;
     explicit BinaryWriter(qsizetype reserve) { buffer_.reserve(reserve); }
+    void reserve(qsizetype bytes) { buffer_.reserve(bytes); }
 
     void writeInt32(std::int32_t value);
     void writeInt64(std::int64_t value);

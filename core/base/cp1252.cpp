@@ -61,6 +61,16 @@ QString Cp1252::decode(QByteArrayView bytes)
     return out;
 }
 
+void Cp1252::decodeInto(QByteArrayView bytes, QChar *out)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = in[i];
+        out[i] = (b & 0xE0) == 0x80 ? toUnicode(b) : QChar(char16_t(b));
+    }
+}
+
 QByteArray Cp1252::encode(QStringView text)
 {
     QByteArray out;
@@ -71,13 +81,39 @@ QByteArray Cp1252::encode(QStringView text)
 
 void Cp1252::encodeInto(QStringView text, QByteArray &out)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t ch = text[i].unicode();
-        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+    // Every code unit gives at most one byte: make room once, cut off what
+    // a surrogate pair did not use.
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    out.truncate(at + encodeTo(text, out.data() + at));
+}
+
+qsizetype Cp1252::encodeTo(QStringView text, char *dst)
+{
+    const char16_t *src = text.utf16();
+    const qsizetype n = text.size();
+    // Plain ASCII, by far the most common, in loops the compiler vectorises.
+    char16_t any = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        any |= src[i];
+    if (any < 0x80) {
+        for (qsizetype i = 0; i < n; ++i)
+            dst[i] = static_cast<char>(src[i]);
+        return n;
+    }
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ch = src[i];
+        if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) [[likely]] {
+            dst[written++] = static_cast<char>(ch);
+            continue;
+        }
+        if (QChar::isHighSurrogate(ch) && i + 1 < n && QChar::isLowSurrogate(src[i + 1]))
             ++i;  // one character outside the BMP becomes one "?"
         const int code = fromUnicode(ch);
-        out.append(code < 0 ? '?' : static_cast<char>(code));
+        dst[written++] = code < 0 ? '?' : static_cast<char>(code);
     }
+    return written;
 }
 
 }  // namespace morvane::base

@@ -278,27 +278,25 @@ BookingOutcome buche(app::Workspace &ws, const settings::Session &session, const
         stamp += u' ' + now.time().toString(QStringLiteral("HH:mm:ss"));
     switch (options.lastBookingDate) {
     case LastBookingDate::OnIssueOnly:
-        a.field(articles::DatumLetzteBuchung) = issue ? stamp : QString();
+        a.setField(articles::DatumLetzteBuchung, issue ? stamp : QString());
         break;
     case LastBookingDate::OnReceiptOnly:
-        a.field(articles::DatumLetzteBuchung) = issue ? QString() : stamp;
+        a.setField(articles::DatumLetzteBuchung, issue ? QString() : stamp);
         break;
     case LastBookingDate::OnBoth:
-        a.field(articles::DatumLetzteBuchung) = stamp;
+        a.setField(articles::DatumLetzteBuchung, stamp);
         break;
     }
 
     if (issue ? options.batchOnIssue : options.batchOnReceipt)
-        a.field(articles::Chargennr) =
-            today.toString(QStringLiteral("yyMMdd")) + articles::GetFirstartnr(a.field(articles::ArtikelNr));
+        a.setField(articles::Chargennr, today.toString(QStringLiteral("yyMMdd")) + articles::GetFirstartnr(a.field(articles::ArtikelNr)));
     if (issue ? options.expiryOnIssue : options.expiryOnReceipt)
-        a.field(articles::Haltbarkeitsdatum) =
-            articles::expiryFromShelfLife(a.field(articles::Haltbarkeit), today, dateFormat);
+        a.setField(articles::Haltbarkeitsdatum, articles::expiryFromShelfLife(a.field(articles::Haltbarkeit), today, dateFormat));
 
-    a.field(articles::LetzterBenutzer) = context.userName;
-    a.field(articles::Menge) = quantityText(newStock, options, format);
+    a.setField(articles::LetzterBenutzer, context.userName);
+    a.setField(articles::Menge, quantityText(newStock, options, format));
     if (!issue)
-        a.field(articles::BestellteMenge) = quantityText(ordered, options, format);
+        a.setField(articles::BestellteMenge, quantityText(ordered, options, format));
     articles::computeDerivedFields(a, format);
     articles::applyProducts(ws.options, a, format);
 

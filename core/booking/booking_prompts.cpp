@@ -371,13 +371,13 @@ void applyPromptAnswers(const PromptAnswers &answers, Direction booked, const Bo
 {
     const bool issue = booked == Direction::Issue;
     if (answers.applies(PromptBatch)) {
-        article.field(articles::Chargennr) = answers.batch;
+        article.setField(articles::Chargennr, answers.batch);
         record[JBatchNo] = answers.batch;
     }
     if (answers.applies(PromptCustomer)) {
         record[JCustomer] = answers.customer;
         if (options.lastCustomerToFreeColumn)
-            article.field(articles::FreieSpalte1) = answers.customer;
+            article.setField(articles::FreieSpalte1, answers.customer);
     }
     if (answers.applies(PromptCostCentre))
         record[JCostcenter] = answers.costCentre;
@@ -393,7 +393,7 @@ void applyPromptAnswers(const PromptAnswers &answers, Direction booked, const Bo
         record[JDelivDate] = answers.delivDate.toString(QStringLiteral("dd.MM.yyyy"));
     if (answers.applies(PromptSerialNo)) {
         record[JSerialNo] = answers.serialNo;
-        QString &serials = article.field(articles::Seriennummern);
+        QString serials = article.field(articles::Seriennummern);
         if (issue) {
             QStringList lines = articles::numberLines(serials);
             lines.removeAll(answers.serialNo);
@@ -401,6 +401,7 @@ void applyPromptAnswers(const PromptAnswers &answers, Direction booked, const Bo
         } else {
             serials = serials.isEmpty() ? answers.serialNo : serials + QStringLiteral("\r\n") + answers.serialNo;
         }
+        article.setField(articles::Seriennummern, serials);
     }
     if (answers.applies(PromptPrice) && answers.price) {
         // The entered price is the value of the whole booking, as typed: it

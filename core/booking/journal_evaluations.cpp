@@ -99,7 +99,7 @@ articles::SharedAccess::Change writeConsumptionColumn(app::Workspace &ws, const 
     return articles::SharedAccess::inWritePhase(ws, [&] {
         const std::vector<Decimal> sums = consumptionOfAll(ws, query);
         for (std::size_t row = 0; row < ws.articles.size(); ++row)
-            ws.articles[row].field(field) = sums[row].toString(ws.format.decimalSeparator);
+            ws.articles[row].setField(field, sums[row].toString(ws.format.decimalSeparator));
         return true;
     });
 }
@@ -151,7 +151,7 @@ articles::SharedAccess::Change writeAveragePurchasePrices(app::Workspace &ws, bo
             const Decimal stock = number(a.field(articles::Menge), ws).value_or(Decimal());
             const Decimal price = averagePurchasePrice(stock, receipts[row], partial)
                                       .value_or(number(a.field(articles::EkPreis), ws).value_or(Decimal()));
-            a.field(articles::EkPreis) = price.toFixed(2, ws.format.decimalSeparator);
+            a.setField(articles::EkPreis, price.toFixed(2, ws.format.decimalSeparator));
         }
         return true;
     });
@@ -216,20 +216,20 @@ articles::SharedAccess::Change reconstructFromJournal(app::Workspace &ws)
                     [&](const JournalRecord &r) {
                         const std::vector<int> rows = index.rowsOf(r);
                         for (int row : rows)
-                            ws.articles[std::size_t(row)].field(articles::Menge) = r[JNewAmount];
+                            ws.articles[std::size_t(row)].setField(articles::Menge, r[JNewAmount]);
                         if (!rows.empty())
                             return;
                         articles::Article a;
                         a.name = r[JArticle];
-                        a.field(articles::ArtikelNr) = r[JArtNo];
-                        a.field(articles::Barcode) = r[JBarcode];
-                        a.field(articles::Menge) = r[JNewAmount];
-                        a.field(articles::Chargennr) = r[JBatchNo];
-                        a.field(articles::EkPreis) = unitPrice(r[JBuyingPrice], r[JAmount], ws);
-                        a.field(articles::VkPreis) = unitPrice(r[JPrice], r[JAmount], ws);
-                        a.field(articles::Haltbarkeitsdatum) = r[JGooduntil];
-                        a.field(articles::Kategorie) = r[JCategory];
-                        a.field(articles::MwstSatz) = r[JVatRate];
+                        a.setField(articles::ArtikelNr, r[JArtNo]);
+                        a.setField(articles::Barcode, r[JBarcode]);
+                        a.setField(articles::Menge, r[JNewAmount]);
+                        a.setField(articles::Chargennr, r[JBatchNo]);
+                        a.setField(articles::EkPreis, unitPrice(r[JBuyingPrice], r[JAmount], ws));
+                        a.setField(articles::VkPreis, unitPrice(r[JPrice], r[JAmount], ws));
+                        a.setField(articles::Haltbarkeitsdatum, r[JGooduntil]);
+                        a.setField(articles::Kategorie, r[JCategory]);
+                        a.setField(articles::MwstSatz, r[JVatRate]);
                         ws.articles.push_back(std::move(a));
                         index.add(int(ws.articles.size()) - 1);
                     });

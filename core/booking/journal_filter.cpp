@@ -78,8 +78,8 @@ articles::Article filterArticle(const JournalFilter &f)
 {
     articles::Article a;
     a.name = f.str1;
-    a.field(articles::Barcode) = f.str2;
-    a.field(articles::ArtikelNr) = f.str3;
+    a.setField(articles::Barcode, f.str2);
+    a.setField(articles::ArtikelNr, f.str3);
     return a;
 }
 

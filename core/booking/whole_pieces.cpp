@@ -95,7 +95,7 @@ WholePiecesResult switchToWholePieces(app::Workspace &ws)
         for (const Change &c : changes) {
             const int row = index.find(c.article);
             if (row >= 0 && converted[std::size_t(row)].field(c.field) == c.before)
-                converted[std::size_t(row)].field(c.field) = c.after;
+                converted[std::size_t(row)].setField(c.field, c.after);
         }
         articles::ArticleList before = std::move(ws.articles);
         ws.articles = std::move(converted);

@@ -24,7 +24,7 @@ articles::Article makeArticle(const QString &name, std::initializer_list<std::pa
     articles::Article a;
     a.name = name;
     for (const auto &[k, v] : fields)
-        a.field(k) = v;
+        a.setField(k, v);
     return a;
 }
 

@@ -35,11 +35,11 @@ QColor fromBgr(std::uint32_t bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-QString singleLine(const QString &text)
+QString singleLine(QStringView text)
 {
+    QString out = text.toString();
     if (!text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    QString out = text;
+        return out;
     out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     out.replace(u'\n', u' ');
     out.replace(u'\r', u' ');
@@ -107,7 +107,7 @@ QVariant ArticleTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const int field = fieldOfColumn(index.column());
-        return singleLine(field < 0 ? article.name : article.field(field));
+        return singleLine(field < 0 ? QStringView(article.name) : article.view(field));
     }
     case Qt::ToolTipRole: {
         const int field = fieldOfColumn(index.column());

@@ -56,7 +56,7 @@ TEST(ArticleFile, WrittenFileReadsBackToTheSameListAndSettings)
 
     ArticleList list = generateSampleArticles(50, 7);
     for (int k = 0; k < kFieldCount; ++k)
-        list[3].field(k) = QStringLiteral("Feld %1\r\nzweite Zeile €").arg(k);
+        list[3].setField(k, QStringLiteral("Feld %1\r\nzweite Zeile €").arg(k));
 
     const QByteArray bytes = roundTrip(list, settings);
     const ArticleFileContent back = ArticleFile::parse(bytes, ArticleFileSettings());
@@ -64,6 +64,20 @@ TEST(ArticleFile, WrittenFileReadsBackToTheSameListAndSettings)
     EXPECT_EQ(back.articles, list);
     EXPECT_EQ(back.settings, settings);
     EXPECT_EQ(roundTrip(back.articles, back.settings), bytes) << "a second save must be byte-identical";
+}
+
+TEST(ArticleFile, ArticlesWithVeryLongTextsReadBackWhole)
+{
+    // Texts that together need more than 16-bit offsets, in the first block
+    // and in later ones, beside ordinary articles.
+    ArticleList list = generateSampleArticles(3, 5);
+    list[1].setField(Seriennummern, QString(40000, u'7') + QStringLiteral("\r\n") + QString(40000, u'8'));
+    list[1].setField(Barcode, QString(70000, u'1'));
+    list[2].setField(LinkAufInternetseite, QString(66000, u'w'));
+    const QByteArray bytes = roundTrip(list, ArticleFileSettings());
+    const ArticleFileContent back = ArticleFile::parse(bytes, ArticleFileSettings());
+    EXPECT_EQ(back.articles, list);
+    EXPECT_EQ(roundTrip(back.articles, back.settings), bytes);
 }
 
 TEST(ArticleFile, FileWithOnlyTheFirstBlock)

@@ -70,7 +70,7 @@ TEST(ArticleIdentity, EditingFindsTheChosenBatchWithTheStockAnotherWorkstationSa
         base::ScriptedPrompter quiet;
         app::Workspace other(ws.folders, t.clock, quiet);
         ASSERT_EQ(OpenFile(other), ReadResult::Read);
-        other.articles[1].field(Menge) = s("4");
+        other.articles[1].setField(Menge, s("4"));
         other.articles.insert(other.articles.begin(), makeArticle(s("Anker")));
         ASSERT_EQ(SaveFile(other), SaveResult::Saved);
     }

@@ -104,8 +104,8 @@ TEST(ListCalculations, SavingAnArticleAppliesThem)
     ArticleEditor editor(ws, session);
     Article draft;
     ASSERT_EQ(editor.beginEdit(1, draft), EditResult::Saved);
-    draft.field(Menge) = s("4");
-    draft.field(EkPreis) = s("1,5");
+    draft.setField(Menge, s("4"));
+    draft.setField(EkPreis, s("1,5"));
     ASSERT_EQ(editor.commit(draft, false, rule), EditResult::Saved);
 
     const ArticleList disk =

@@ -196,7 +196,7 @@ TEST_F(Prompts, WhenAPromptApplies)
 
 TEST_F(Prompts, MarkedArticleAsksTheCustomerOnEveryIssueOnly)
 {
-    ws().articles[0].field(KundeEintragen) = s("x");
+    ws().articles[0].setField(KundeEintragen, s("x"));
     BookingPrompts prompts(ws(), options, switches, memory);
     EXPECT_TRUE(prompts.applies(PromptCustomer, request(Direction::Issue)));
     EXPECT_FALSE(prompts.applies(PromptCustomer, request(Direction::Receipt)));

@@ -481,7 +481,7 @@ TEST_F(Booking, BooksTheSameArticleAfterAnotherWorkstationSaved)
     o.format = base::FormatSettings::german();
     ASSERT_EQ(OpenFile(o), ReadResult::Read);
     o.articles.insert(o.articles.begin(), makeArticle(s("Bolzen"), {{ArtikelNr, s("1")}}));
-    o.articles[1].field(Menge) = s("7,00");
+    o.articles[1].setField(Menge, s("7,00"));
     ASSERT_EQ(SaveFile(o), SaveResult::Saved);
 
     const BookingOutcome out = book(0, "2", Direction::Issue);

@@ -109,7 +109,7 @@ TEST_F(Switching, QuestionsComeBeforeTheWritePhaseAndKeepWhatOthersSavedMeanwhil
         app::Workspace other(ws().folders, t.clock, quiet);
         other.format = ws().format;
         ASSERT_EQ(OpenFile(other), ReadResult::Read);
-        other.articles[1].field(Menge) = s("7");
+        other.articles[1].setField(Menge, s("7"));
         other.articles.insert(other.articles.begin(), makeArticle(s("Neu"), {{Menge, s("3,00")}}));
         ASSERT_EQ(SaveFile(other), SaveResult::Saved);
     };

@@ -72,10 +72,10 @@ TEST_F(Editing, CreatePrefillsAndSavesWithComputedValues)
     EXPECT_EQ(draft.field(Erstellungsdatum), QStringLiteral("11.12.2026"));
 
     draft.name = QStringLiteral("Dübel");
-    draft.field(Menge) = QStringLiteral("2,50");
-    draft.field(EkPreis) = QStringLiteral("1,10");
-    draft.field(VkPreis) = QStringLiteral("abc");
-    draft.field(Haltbarkeit) = QStringLiteral("30");
+    draft.setField(Menge, QStringLiteral("2,50"));
+    draft.setField(EkPreis, QStringLiteral("1,10"));
+    draft.setField(VkPreis, QStringLiteral("abc"));
+    draft.setField(Haltbarkeit, QStringLiteral("30"));
     ASSERT_TRUE(editor.confirmNumber(draft));
     ASSERT_EQ(editor.commit(draft, true), EditResult::Created);
     EXPECT_EQ(editor.row(), 2);
@@ -98,7 +98,7 @@ TEST_F(Editing, DuplicateNumberAsksAndNoKeepsTheDialogOpen)
     Article draft;
     ASSERT_EQ(editor.beginCreate({}, draft), EditResult::Created);
     draft.name = QStringLiteral("Nagel");
-    draft.field(ArtikelNr) = QStringLiteral("200");
+    draft.setField(ArtikelNr, QStringLiteral("200"));
     t.prompter.expectAsk(37, base::Answer::No).expectAsk(37, base::Answer::Yes);
     EXPECT_FALSE(editor.confirmNumber(draft));
     EXPECT_TRUE(editor.isOpen());
@@ -116,8 +116,8 @@ TEST_F(Editing, EditWritesBackAndRecordsTheEditingUser)
     Article draft;
     ASSERT_EQ(editor.beginEdit(1, draft), EditResult::Saved);
     EXPECT_EQ(draft.field(LetzterBenutzer), QStringLiteral("Erika"));
-    draft.field(Menge) = QStringLiteral("4");
-    draft.field(VkPreis) = QStringLiteral("0,25");
+    draft.setField(Menge, QStringLiteral("4"));
+    draft.setField(VkPreis, QStringLiteral("0,25"));
     EXPECT_TRUE(editor.confirmNumber(draft)) << "its own number is no duplicate";
     ASSERT_EQ(editor.commit(draft, false), EditResult::Saved);
     const ArticleList disk = onDisk();

@@ -484,7 +484,7 @@ TEST_F(BookingWindow, UndoBooksTheOppositeOfTheLastRecord)
 
 TEST_F(BookingWindow, WholePiecesRoundAfterAskingAndCancelSwitchesOff)
 {
-    form->workspace().articles[1].field(Menge) = quantity("2,5");
+    form->workspace().articles[1].setField(Menge, quantity("2,5"));
     ASSERT_EQ(SaveFile(form->workspace()), SaveResult::Saved);
 
     DialogDriver cancel;
