@@ -38,10 +38,10 @@ struct ListData {
         for (int i = 0; i < kArticles; ++i) {
             articles::Article a;
             a.name = QStringLiteral("Artikel %1").arg(i);
-            a.field(articles::ArtikelNr) = QStringLiteral("A-%1").arg(100000 + i);
-            a.field(articles::Barcode) = QString::number(4000000000000LL + i);
-            a.field(articles::Menge) = QString::number(500 + i % 70);
-            a.field(articles::EkPreis) = QStringLiteral("%1,%2").arg(1 + i % 90).arg(i % 100, 2, 10, QChar(u'0'));
+            a.setField(articles::ArtikelNr, QStringLiteral("A-%1").arg(100000 + i));
+            a.setField(articles::Barcode, QString::number(4000000000000LL + i));
+            a.setField(articles::Menge, QString::number(500 + i % 70));
+            a.setField(articles::EkPreis, QStringLiteral("%1,%2").arg(1 + i % 90).arg(i % 100, 2, 10, QChar(u'0')));
             ws->articles.push_back(a);
         }
         bench::writeGeneratedJournal(folder, ws->files.buchungendbf, records,

@@ -169,16 +169,16 @@ TEST(StockOfDay, LaterBookingsAreUndoneInOneWalk)
     const base::FormatSettings format = base::FormatSettings::german();
     articles::ArticleList list(4);
     list[0].name = s("a");
-    list[0].field(articles::ArtikelNr) = s("1");
-    list[0].field(articles::Menge) = s("10");
+    list[0].setField(articles::ArtikelNr, s("1"));
+    list[0].setField(articles::Menge, s("10"));
     list[1].name = s("b");
-    list[1].field(articles::ArtikelNr) = s("2");
-    list[1].field(articles::Menge) = s("viele");
+    list[1].setField(articles::ArtikelNr, s("2"));
+    list[1].setField(articles::Menge, s("viele"));
     list[2] = list[0];  // a second batch row of the same article
-    list[2].field(articles::Menge) = s("4");
+    list[2].setField(articles::Menge, s("4"));
     list[3].name = s("c");
-    list[3].field(articles::ArtikelNr) = s("3");
-    list[3].field(articles::Menge) = s("1");
+    list[3].setField(articles::ArtikelNr, s("3"));
+    list[3].setField(articles::Menge, s("1"));
 
     std::vector<JournalRecord> records = {
         entry("+", "a", "2", "", "01.12.2026"),   // on the day: stays

@@ -44,7 +44,7 @@ TEST(ArticleListJob, ChosenArticlesAreFoundByIdentityNotByRow)
     // A row in front, another batch of "a" behind, a booking changed a stock.
     list.insert(list.begin(), test::makeArticle(s("z")));
     list.push_back(test::makeArticle(s("a"), {{F::ArtikelNr, s("1")}, {F::Chargennr, s("B3")}}));
-    list[3].field(F::Menge) = s("7");
+    list[3].setField(F::Menge, s("7"));
     EXPECT_EQ(chosen.rowsIn(list), (std::vector<bool>{false, false, true, true, false}));
     EXPECT_EQ(ChosenArticles().rowsIn(list), std::vector<bool>(5, false));
 }

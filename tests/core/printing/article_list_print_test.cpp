@@ -22,11 +22,11 @@ Article article(const char *name, const char *number, const char *barcode = "", 
 {
     Article a;
     a.name = s(name);
-    a.field(F::ArtikelNr) = s(number);
-    a.field(F::Barcode) = s(barcode);
-    a.field(F::Menge) = s(quantity);
+    a.setField(F::ArtikelNr, s(number));
+    a.setField(F::Barcode, s(barcode));
+    a.setField(F::Menge, s(quantity));
     for (const auto &[f, v] : more)
-        a.field(f) = s(v);
+        a.setField(f, s(v));
     return a;
 }
 
@@ -287,7 +287,7 @@ TEST_F(ListPrint, ARowTallerThanThePageIsDrawnWhereItStarts)
     settings.columns.fill(false);
     settings.columns[0] = true;
     settings.columns[printColumnOf(F::Bild)] = true;
-    rows[1].field(F::Bild) = s("x");
+    rows[1].setField(F::Bild, s("x"));
     print_.pictureHeight = 500;
     RecordingCanvas canvas({2480, 1200}, 300, true);
     EXPECT_EQ(print(canvas), 2);

@@ -258,12 +258,12 @@ TEST(LabelLayout, ArticleFieldsFillTheLabelItem)
 {
     morvane::articles::Article a;
     a.name = QStringLiteral("Schraube");
-    a.field(morvane::articles::ArtikelNr) = QStringLiteral("A-1\r\nA-2");
-    a.field(morvane::articles::Barcode) = QStringLiteral("4006381333931");
-    a.field(morvane::articles::Barcode2) = QStringLiteral("B2");
-    a.field(morvane::articles::LieferantenArtikelNr) = QStringLiteral("L-9");
-    a.field(morvane::articles::Bild) = QStringLiteral("bild1.png\nbild2.png");
-    a.field(morvane::articles::FreieSpalte5) = QStringLiteral("f5");
+    a.setField(morvane::articles::ArtikelNr, QStringLiteral("A-1\r\nA-2"));
+    a.setField(morvane::articles::Barcode, QStringLiteral("4006381333931"));
+    a.setField(morvane::articles::Barcode2, QStringLiteral("B2"));
+    a.setField(morvane::articles::LieferantenArtikelNr, QStringLiteral("L-9"));
+    a.setField(morvane::articles::Bild, QStringLiteral("bild1.png\nbild2.png"));
+    a.setField(morvane::articles::FreieSpalte5, QStringLiteral("f5"));
     struct Case {
         LabelBarcodeField field;
         const char *barcode;
