@@ -75,26 +75,6 @@ QDoubleSpinBox *labelLength(QWidget *parent, const char *name, printing::LabelRa
     return e;
 }
 
-LabelSubForm::LabelSubForm(const char *name, const char *caption, i18n::Translator &translator, QWidget *parent)
-    : QDialog(parent), translator_(translator)
-{
-    setObjectName(QLatin1String(name));
-    setWindowTitle(QString::fromUtf8(caption));
-}
-
-void LabelSubForm::finish(QLayout *controls)
-{
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(controls);
-    layout->addWidget(buttons);
-    TranslateComponents(this, translator_);
-}
-
 bool LabelSubForm::edit(LabelSettings &s)
 {
     showSettings(s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/settings_dialog.h"
+
 #include "core/printing/label_settings.h"
 
 #include <QDialog>
@@ -21,7 +23,7 @@ namespace morvane::ui {
 
 // The sub-windows of "Barcode drucken": each shows its part of the label
 // settings and takes it back on OK; they have no other effect.
-class LabelSubForm : public QDialog {
+class LabelSubForm : public SettingsDialog {
     Q_OBJECT
 public:
     // Shows the window modally; true when OK took the values into `s`.
@@ -30,10 +32,7 @@ public:
     virtual void takeSettings(printing::LabelSettings &s) const = 0;
 
 protected:
-    LabelSubForm(const char *name, const char *caption, i18n::Translator &translator, QWidget *parent);
-    // Adds OK and Abbrechen under the controls and translates the window.
-    void finish(QLayout *controls);
-    i18n::Translator &translator_;
+    using SettingsDialog::SettingsDialog;
 };
 
 // The controls of one label text: its switch, "An freie Position drucken"

@@ -140,27 +140,6 @@ void PrintSettingsStore::save(const PrintSettings &settings)
     ini.sync();
 }
 
-PrintSettingsForm::PrintSettingsForm(const char *name, const char *caption, i18n::Translator &translator,
-                                     QWidget *parent)
-    : QDialog(parent), translator_(translator)
-{
-    setObjectName(QLatin1String(name));
-    setWindowTitle(QString::fromUtf8(caption));
-}
-
-void PrintSettingsForm::finish(QLayout *controls)
-{
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(controls);
-    layout->addWidget(buttons);
-    TranslateComponents(this, translator_);
-}
-
 bool PrintSettingsForm::edit()
 {
     showSettings(PrintSettingsStore::load());

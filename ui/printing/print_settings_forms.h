@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/settings_dialog.h"
+
 #include "core/printing/print_settings.h"
 
 #include <QDialog>
@@ -31,20 +33,16 @@ bool FontForPrinting(QWidget *parent);
 
 // The common shape of the four windows: they read the stored settings when
 // shown, and OK stores them again; they have no other effect.
-class PrintSettingsForm : public QDialog {
+class PrintSettingsForm : public SettingsDialog {
     Q_OBJECT
 public:
     // Shows the window modally; true when OK stored the values.
     bool edit();
 
 protected:
-    PrintSettingsForm(const char *name, const char *caption, i18n::Translator &translator, QWidget *parent);
-    // Adds the buttons under the controls and translates the window.
-    void finish(QLayout *controls);
+    using SettingsDialog::SettingsDialog;
     virtual void showSettings(const printing::PrintSettings &settings) = 0;
     virtual void takeSettings(printing::PrintSettings &settings) const = 0;
-
-    i18n::Translator &translator_;
 };
 
 // "Druckrand einstellen..."

@@ -1,5 +1,6 @@
 #include "ui/printing/verschiedene_barcodes_form.h"
 
+#include "ui/base/settings_dialog.h"
 #include "ui/i18n/component_translator.h"
 
 #include <QAbstractListModel>
@@ -78,11 +79,7 @@ TVerschiedeneBarcodesForm::TVerschiedeneBarcodesForm(i18n::Translator &translato
     all->setObjectName(QStringLiteral("AlleMarkierenBtn"));
     all->setAutoDefault(false);
     connect(all, &QPushButton::clicked, this, &TVerschiedeneBarcodesForm::AlleMarkierenBtnClick);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(CheckListBox1);
     layout->addWidget(all);
