@@ -1,5 +1,6 @@
 #include "ui/printing/protokoll_drucken_form.h"
 
+#include "ui/base/settings_dialog.h"
 #include "ui/i18n/component_translator.h"
 #include "ui/printing/print_output.h"
 #include "ui/printing/print_settings_forms.h"
@@ -20,14 +21,7 @@ TProtokollDruckenForm::TProtokollDruckenForm(app::Workspace &ws, QPrinter &print
 {
     setObjectName(QStringLiteral("ProtokollDruckenForm"));
     setWindowTitle(QStringLiteral("Protokoll drucken"));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        OKBtnClick();
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(this);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(period_.form);
     layout->addWidget(buttons);
@@ -60,6 +54,12 @@ printing::PageDrawing TProtokollDruckenForm::drawing() const
 void TProtokollDruckenForm::OKBtnClick()
 {
     printOn(printer_, period_.Edit1->text(), drawing(), ws_.translator, this);
+}
+
+void TProtokollDruckenForm::accept()
+{
+    OKBtnClick();
+    QDialog::accept();
 }
 
 void TProtokollDruckenForm::hideEvent(QHideEvent *event)

@@ -27,6 +27,8 @@ public:
     void OKBtnClick();
 
 protected:
+    // OK prints, then closes the window.
+    void accept() override;
     void hideEvent(QHideEvent *event) override;
 
 private:

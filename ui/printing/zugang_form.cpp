@@ -1,5 +1,6 @@
 #include "ui/printing/zugang_form.h"
 
+#include "ui/base/settings_dialog.h"
 #include "core/booking/receipts_issues.h"
 #include "ui/i18n/component_translator.h"
 #include "ui/printing/print_output.h"
@@ -30,17 +31,10 @@ TZugangForm::TZugangForm(app::Workspace &ws, QPrinter &printer, booking::Journal
         columns_[k]->setChecked(true);
         period_.form->addRow(columns_[k]);
     }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    QDialogButtonBox *buttons = okCancelButtons(this);
     QPushButton *preview = buttons->addButton(QStringLiteral("Druckvorschau"), QDialogButtonBox::ActionRole);
     preview->setObjectName(QStringLiteral("VorschauBtn"));
     connect(preview, &QPushButton::clicked, this, &TZugangForm::VorschauBtnClick);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        OKBtnClick();
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(period_.form);
     layout->addWidget(buttons);
@@ -87,6 +81,12 @@ void TZugangForm::VorschauBtnClick()
 {
     TPrintPreviewForm preview(paperOf(printer_), drawing(), ws_.translator, this);
     preview.exec();
+}
+
+void TZugangForm::accept()
+{
+    OKBtnClick();
+    QDialog::accept();
 }
 
 void TZugangForm::hideEvent(QHideEvent *event)

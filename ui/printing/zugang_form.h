@@ -31,6 +31,8 @@ public:
     void VorschauBtnClick();
 
 protected:
+    // OK prints, then closes the window.
+    void accept() override;
     void hideEvent(QHideEvent *event) override;
 
 private:
