@@ -13,6 +13,7 @@
 #include "core/settings/rights.h"
 #include "ui/addresses/address_actions.h"
 #include "ui/addresses/kunden_form.h"
+#include "ui/addresses/lieferant_form.h"
 #include "ui/app/admin_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
@@ -116,6 +117,13 @@ void TMainForm::FormCreate()
     articleActions_->reloadList = [this] { reloadList(); };
     addressActions_ = new AddressActions(*this);
     articleActions_->supplierEmails = [this] { return addresses::SupplierNames::emails(addressActions_->suppliers()); };
+    articleActions_->NeuerArtikelForm()->chooseSupplier = [this](const QString &current) -> std::optional<QString> {
+        TLieferantForm *pick = addressActions_->LieferantForm();
+        pick->setEmail(current);
+        if (pick->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return pick->email();
+    };
     bookingActions_ = new BookingActions(*this, userActions_->session(), *addressActions_->KundenForm());
     bookingActions_->reloadList = [this] { reloadList(); };
     bookingActions_->focusScanField = [this](int ms) { Timer3.start(ms); };

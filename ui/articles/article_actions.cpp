@@ -4,6 +4,7 @@
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/articles/article_table_model.h"
+#include "ui/articles/article_value_forms.h"
 #include "ui/articles/neuer_artikel_form.h"
 #include "ui/articles/neuer_artikel_form_ausblenden.h"
 
@@ -29,6 +30,7 @@ ArticleActions::ArticleActions(TMainForm &form, const settings::Session &session
 {
     setObjectName(QStringLiteral("ArticleActions"));
     dialog_ = new TNeuerArtikelForm(ws_, &form);
+    mwstDefaultForm_ = new TMwstDefaultForm(&form);
 
     auto onClick = [this](const char *name, void (ArticleActions::*handler)()) {
         if (auto *b = form_.findChild<QPushButton *>(QLatin1String(name)))
@@ -239,31 +241,26 @@ void ArticleActions::DelBtnClick()
         edit->setFocus();
 }
 
+bool ArticleActions::editDefaultVat()
+{
+    mwstDefaultForm_->setRate(ws_.options.defaultVat);
+    if (mwstDefaultForm_->exec() != QDialog::Accepted)
+        return false;
+    ws_.options.defaultVat = mwstDefaultForm_->rate();
+    return true;
+}
+
 void ArticleActions::MwStStartvoreinstellen1Click()
 {
-    bool ok = false;
-    const double vat = QInputDialog::getDouble(&form_, QStringLiteral("MwSt. Satz voreinstellen"),
-                                               QStringLiteral("MwSt. Satz in %:"), ws_.options.defaultVat, 0, 1000, 2,
-                                               &ok);
-    if (!ok)
-        return;
-    ws_.options.defaultVat = vat;
-    if (saveOptions)
+    if (editDefaultVat() && saveOptions)
         saveOptions();
 }
 
 void ArticleActions::MwStfralleArtikelsetzen1Click()
 {
-    if (confirmVatForAll(ws_)) {
-        bool ok = false;
-        const double vat = QInputDialog::getDouble(&form_, QStringLiteral("MwSt. Satz voreinstellen"),
-                                                   QStringLiteral("MwSt. Satz in %:"), ws_.options.defaultVat, 0, 1000,
-                                                   2, &ok);
-        if (ok) {
-            ws_.options.defaultVat = vat;
-            setVatForAll(ws_, base::Decimal::fromDouble(vat).rounded(2));
-            reload();
-        }
+    if (confirmVatForAll(ws_) && editDefaultVat()) {
+        setVatForAll(ws_, base::Decimal::fromDouble(ws_.options.defaultVat).rounded(2));
+        reload();
     }
     if (saveOptions)
         saveOptions();

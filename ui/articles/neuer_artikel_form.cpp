@@ -2,6 +2,7 @@
 
 #include "core/articles/article_editing.h"
 #include "core/base/decimal.h"
+#include "ui/articles/article_value_forms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -149,6 +149,8 @@ TNeuerArtikelForm::TNeuerArtikelForm(app::Workspace &ws, QWidget *parent) : QDia
     prefixed->setObjectName(QStringLiteral("FreienBarcodeeintragenersteStellenvorgeben1"));
     connect(prefixed, &QAction::triggered, this, [this] { FreeBarcodeClick(true); });
     layout->setMenuBar(MainMenu1);
+    FreierBarcodeForm = new TFreierBarcodeForm(this);
+    BarcodeErsteStellenForm = new TBarcodeErsteStellenForm(this);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     PageControl1->addTab(basicPage(), QStringLiteral("Grundeinstellungen"));
@@ -164,8 +166,12 @@ TNeuerArtikelForm::TNeuerArtikelForm(app::Workspace &ws, QWidget *parent) : QDia
     NaechsterBtn = pushButton(QString::fromUtf8("Nächster Artikel"), "NaechsterBtn");
     BuchenBtn = pushButton(QStringLiteral("Abgang/Zugang buchen"), "BuchenBtn");
     BuchenBtn->setVisible(false);
-    for (QPushButton *b : {OKBtn, SpeichernUndNeuBtn, VorherigerBtn, NaechsterBtn, BuchenBtn, AbbrechenBtn})
+    FarbeBtn = pushButton(QStringLiteral("Farbe..."), "FarbeBtn");
+    for (QPushButton *b : {OKBtn, SpeichernUndNeuBtn, VorherigerBtn, NaechsterBtn, BuchenBtn, AbbrechenBtn, FarbeBtn})
         buttons->addWidget(b);
+    connect(FarbeBtn, &QPushButton::clicked, this, &TNeuerArtikelForm::chooseColour);
+    // It writes the row colour, so it goes when that field is hidden.
+    fieldWidgets_[QStringLiteral("Hintergrundfarbe")] << FarbeBtn;
     layout->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, [this] { done(ResultOk); });
     connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { done(ResultAbbrechen); });
@@ -240,7 +246,7 @@ QWidget *TNeuerArtikelForm::basicPage()
     connect(supplierBtn, &QPushButton::clicked, this, [this] {
         if (!chooseSupplier)
             return;
-        if (const auto chosen = chooseSupplier())
+        if (const auto chosen = chooseSupplier(LieferEmail->currentText()))
             LieferEmail->setEditText(*chosen);
     });
     govern("Lieferanten EMail", right.add(QStringLiteral("Lieferanten Email-Adresse:"), LieferEmail, {supplierBtn}));
@@ -356,19 +362,15 @@ void TNeuerArtikelForm::chooseColour()
 
 void TNeuerArtikelForm::FreeBarcodeClick(bool askPrefix)
 {
-    bool ok = false;
-    const QString kind = QInputDialog::getItem(this, QStringLiteral("Freien Barcode eintragen"), QStringLiteral("Typ:"),
-                                               {QStringLiteral("EAN 13"), QStringLiteral("EAN 8")}, 0, false, &ok);
-    if (!ok)
-        return;
     QString prefix;
     if (askPrefix) {
-        prefix = QInputDialog::getText(this, QStringLiteral("Erste Stellen"),
-                                       QStringLiteral("Der Bacode soll beginnen mit:"), QLineEdit::Normal, {}, &ok);
-        if (!ok)
+        if (BarcodeErsteStellenForm->exec() != QDialog::Accepted)
             return;
+        prefix = BarcodeErsteStellenForm->prefix();
     }
-    const QString code = nextFreeEan(ws_, kind == QLatin1String("EAN 8") ? EanKind::Ean8 : EanKind::Ean13, prefix.trimmed());
+    if (FreierBarcodeForm->exec() != QDialog::Accepted)
+        return;
+    const QString code = nextFreeEan(ws_, FreierBarcodeForm->ean8() ? EanKind::Ean8 : EanKind::Ean13, prefix);
     if (!code.isEmpty())
         Edit2->setText(code);
 }

@@ -4,7 +4,10 @@
 #include "ui/app/main_menu.h"
 #include "ui/articles/article_actions.h"
 #include "ui/articles/article_table_model.h"
+#include "ui/articles/article_value_forms.h"
 #include "ui/articles/neuer_artikel_form.h"
+#include "ui/addresses/address_actions.h"
+#include "ui/addresses/lieferant_form.h"
 #include "ui/settings/user_actions.h"
 
 #include "support/temp_workspace.h"
@@ -12,11 +15,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,4 +243,77 @@ TEST(ArticleDialog, HiddenFieldsAndThePurchasePriceRule)
     });
     w.actions->EditArtikelBtnClick();
     EXPECT_TRUE(checked);
+}
+
+TEST(ArticleDialog, SmallDialogsFillTheirFields)
+{
+    Window w({test::makeArticle(QStringLiteral("A"), {{Barcode, QStringLiteral("40000022")}})});
+    ui::TNeuerArtikelForm *dialog = w.actions->NeuerArtikelForm();
+    dialog->setArticle(test::makeArticle(QStringLiteral("B")));
+
+    // The first digits, then the kind; only codes with those digits count.
+    whenModal(dialog->BarcodeErsteStellenForm, [&](QWidget *) {
+        QTest::keyClicks(dialog->BarcodeErsteStellenForm->ErsteStellenEd, QStringLiteral("400"));
+        whenModal(dialog->FreierBarcodeForm, [&](QWidget *) {
+            EXPECT_TRUE(dialog->FreierBarcodeForm->EAN13Radio->isChecked());
+            dialog->FreierBarcodeForm->EAN8Radio->setChecked(true);
+            dialog->FreierBarcodeForm->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+        });
+        dialog->BarcodeErsteStellenForm->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+    });
+    dialog->findChild<QAction *>(QStringLiteral("FreienBarcodeeintragenersteStellenvorgeben1"))->trigger();
+    EXPECT_EQ(dialog->Edit2->text(), QStringLiteral("40000039"));
+
+    // Cancelling the kind leaves the field alone; the next time EAN 13 is
+    // preselected again.
+    whenModal(dialog->FreierBarcodeForm, [&](QWidget *) {
+        EXPECT_TRUE(dialog->FreierBarcodeForm->EAN13Radio->isChecked());
+        dialog->FreierBarcodeForm->findChild<QPushButton *>(QStringLiteral("AbbrechenBtn"))->click();
+    });
+    dialog->findChild<QPushButton *>(QStringLiteral("FreierBarcodeBtn"))->click();
+    EXPECT_EQ(dialog->Edit2->text(), QStringLiteral("40000039"));
+
+    // The supplier picker starts from the typed e-mail and puts back its answer.
+    dialog->LieferEmail->setEditText(QStringLiteral("alt@example.org"));
+    ui::TLieferantForm *pick = w.form->addressActions()->LieferantForm();
+    whenModal(pick, [&](QWidget *) {
+        EXPECT_EQ(pick->EmailEd->text(), QStringLiteral("alt@example.org"));
+        pick->EmailEd->setText(QStringLiteral("neu@example.org"));
+        pick->OkBtn->click();
+    });
+    dialog->findChild<QPushButton *>(QStringLiteral("LieferantBtn"))->click();
+    EXPECT_EQ(dialog->LieferEmail->currentText(), QStringLiteral("neu@example.org"));
+
+    // "Farbe..." at the bottom writes blue, green, red.
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        auto *colours = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        if (!colours)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        colours->setCurrentColor(QColor(0x11, 0x22, 0x33));
+        colours->accept();
+    });
+    poll->start(10);
+    dialog->FarbeBtn->click();
+    EXPECT_EQ(dialog->FarbeEd->text(), QStringLiteral("332211"));
+
+    // The default VAT: cancel keeps it, OK takes the new rate.
+    ui::TMwstDefaultForm *vat = w.actions->MwstDefaultForm();
+    QAction *item = w.form->findChild<QAction *>(ui::menuItemName(QStringLiteral("MwSt. Satz voreinstellen...")));
+    ASSERT_TRUE(item);
+    whenModal(vat, [&](QWidget *) {
+        vat->MwstEd->setValue(3);
+        vat->findChild<QPushButton *>(QStringLiteral("AbbrechenBtn"))->click();
+    });
+    item->trigger();
+    EXPECT_EQ(w.form->workspace().options.defaultVat, 19.0);
+    whenModal(vat, [&](QWidget *) {
+        EXPECT_EQ(vat->MwstEd->value(), 19.0);
+        vat->MwstEd->setValue(7);
+        vat->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+    });
+    item->trigger();
+    EXPECT_EQ(w.form->workspace().options.defaultVat, 7.0);
 }
