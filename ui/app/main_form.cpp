@@ -477,6 +477,7 @@ void TMainForm::SpaltenUmsortieren1Click()
 {
     SharedAccess::inWritePhase(*ws_, [&] {
         TSortSpalteForm dialog(*model_, ws_->articleSettings.spalte, this);
+        TranslateComponents(&dialog, ws_->translator);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         ws_->articleSettings.spalte = dialog.result();
@@ -489,6 +490,7 @@ void TMainForm::SpaltenAusblenden1Click()
 {
     SharedAccess::inWritePhase(*ws_, [&] {
         TSpaltenAusblendenForm dialog(*model_, ws_->articleSettings, this);
+        TranslateComponents(&dialog, ws_->translator);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         dialog.applyTo(ws_->articleSettings);
@@ -500,11 +502,13 @@ void TMainForm::SpaltenAusblenden1Click()
 void TMainForm::SpaltenUmbennen1Click()
 {
     TSpaltenUmbenennenForm dialog(*ws_, this);
+    TranslateComponents(&dialog, ws_->translator);
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.applyTo(*ws_);
     ws_->translator.markDirty();
     ws_->saveDictionaryIfChanged();
+    settings::OptionsStore::SaveOptions(*ws_);
     ws_->inform(1, base::Icon::Information, ws_->translator.message(2));
 }
 

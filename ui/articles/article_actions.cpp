@@ -7,6 +7,7 @@
 #include "ui/articles/article_value_forms.h"
 #include "ui/articles/neuer_artikel_form.h"
 #include "ui/articles/neuer_artikel_form_ausblenden.h"
+#include "ui/i18n/component_translator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -269,6 +270,7 @@ void ArticleActions::MwStfralleArtikelsetzen1Click()
 void ArticleActions::SpaltenunterArtikelbearbeitenausblenden1Click()
 {
     TAusblendenForm hiding(&form_);
+    TranslateComponents(&hiding, ws_.translator);
     hiding.setHidden(hiddenFields);
     if (hiding.exec() != QDialog::Accepted)
         return;

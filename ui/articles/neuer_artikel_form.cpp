@@ -275,7 +275,10 @@ QWidget *TNeuerArtikelForm::basicPage()
     auto *showPictures = pushButton(QStringLiteral("Zeige die Bilder..."), "ZeigeBilderBtn");
     auto *clearPictures = pushButton(QString::fromUtf8("Alle Bilder löschen"), "BilderLoeschenBtn");
     connect(addPictures, &QPushButton::clicked, this, [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(this, QString::fromUtf8("Bilder hinzufügen..."));
+        const QStringList files = QFileDialog::getOpenFileNames(
+            this, ws_.translator.translate(QString::fromUtf8("Bilder hinzufügen...")), QString(),
+            ws_.translator.translate(QStringLiteral("Bilder (*.jpg *.jpeg *.png *.bmp)")) + QStringLiteral(";;")
+                + ws_.translator.translate(QStringLiteral("Alle Dateien (*)")));
         for (const QString &f : files)
             FileNameEdit1->appendPlainText(f);
     });
