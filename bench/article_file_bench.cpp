@@ -70,7 +70,7 @@ void Save(benchmark::State &state)
     const QString target = folder().filePath(QStringLiteral("saved.dat"));
     for (auto _ : state) {
         const QByteArray bytes = ArticleFile::serialize(content.articles, content.settings, RenameGroup{3, {}}, {});
-        base::AtomicFile::write(target, bytes, QStringLiteral("templager.dat"));
+        base::AtomicFile::write(target, bytes);
     }
     state.SetBytesProcessed(state.iterations() * QFile(source).size());
 }

@@ -58,16 +58,16 @@ int resultCode(articles::EditResult result)
         return 0;
     case articles::EditResult::AccessRefused:
         err() << "another workstation is changing the data\n";
-        return 3;
+        return 1;
     case articles::EditResult::NotPermitted:
         err() << "not allowed by the administrator's settings\n";
-        return 3;
+        return 1;
     case articles::EditResult::NothingSelected:
         err() << "no such article\n";
         return 1;
     case articles::EditResult::Invalid:
         err() << "an article needs a name\n";
-        return 2;
+        return 1;
     case articles::EditResult::Cancelled:
         return 1;
     case articles::EditResult::IoError:

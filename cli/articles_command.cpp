@@ -142,6 +142,12 @@ int set(CliContext &context, const QStringList &args)
         case articles::FieldUpdateResult::IoError:
             return 1;
         case articles::FieldUpdateResult::Refused:
+            // An article file that cannot be read will not become readable
+            // by waiting.
+            if (ws->kownfileage == base::FileStamp::unknown()) {
+                err() << "cannot read " << ws->articleFilePath() << "\n";
+                return 1;
+            }
             if (deadline.hasExpired()) {
                 err() << "the data folder stayed busy\n";
                 return 1;

@@ -78,5 +78,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         t.appendRecord();
     } catch (const DbfError &) {
     }
+    // The same object on another, narrow table: tags made on the fuzzed
+    // file must not reach past its fields.
+    try {
+        static const bool narrowMade = [] {
+            Table n;
+            n.setFolder(dir.path());
+            n.setFileName("narrow.dbf");
+            n.setFieldList({Field::character("A", 1)});
+            n.create();
+            return true;
+        }();
+        (void)narrowMade;
+        t.close();
+        t.setFileName("narrow.dbf");
+        t.open();
+        for (const QString &name : t.indexNames())
+            t.selectIndexTag(name);
+        t.first();
+    } catch (const DbfError &) {
+    }
     return 0;
 }

@@ -272,6 +272,17 @@ RecordResult AddressBook::saveRecord(std::optional<std::uint32_t> recordNumber, 
 {
     if (!table_.isOpen())
         return RecordResult::IoError;
+    QMap<int, QString> all;
+    for (int i = 0; i < table_.fieldCount(); ++i)
+        all.insert(i, values.value(i));
+    return saveChanges(recordNumber, all);
+}
+
+RecordResult AddressBook::saveChanges(std::optional<std::uint32_t> recordNumber, const QMap<int, QString> &changes,
+                                      std::uint32_t *saved)
+{
+    if (!table_.isOpen())
+        return RecordResult::IoError;
     try {
         if (recordNumber) {
             if (!table_.go(*recordNumber) || table_.isDeleted())
@@ -280,8 +291,9 @@ RecordResult AddressBook::saveRecord(std::optional<std::uint32_t> recordNumber, 
         } else {
             table_.insert();
         }
-        for (int i = 0; i < table_.fieldCount(); ++i)
-            table_.setFieldText(i, values.value(i));
+        for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+            if (it.key() >= 0 && it.key() < table_.fieldCount())
+                table_.setFieldText(it.key(), it.value());
         table_.post();
     } catch (const DbfError &e) {
         lastError_ = e.text();
@@ -291,6 +303,8 @@ RecordResult AddressBook::saveRecord(std::optional<std::uint32_t> recordNumber, 
         }
         return RecordResult::IoError;
     }
+    if (saved)
+        *saved = table_.recordNumber();
     return RecordResult::Saved;
 }
 

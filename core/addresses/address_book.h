@@ -2,6 +2,7 @@
 
 #include "core/dbase/table.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -85,6 +86,12 @@ public:
     // Writes the values (one per field, in field order; missing ones stay
     // empty) into the record, or into a new record when none is given.
     RecordResult saveRecord(std::optional<std::uint32_t> recordNumber, const QStringList &values);
+    // Writes only the fields the user changed (position -> text) into the
+    // record the user opened, or into a new record when none is given, so a
+    // change another workstation made to other fields stays. `saved`
+    // receives the record's number: for a new record the one its append got.
+    RecordResult saveChanges(std::optional<std::uint32_t> recordNumber, const QMap<int, QString> &changes,
+                             std::uint32_t *saved = nullptr);
     RecordResult deleteRecord(std::uint32_t recordNumber);
 
 private:

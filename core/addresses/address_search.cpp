@@ -1,5 +1,7 @@
 #include "core/addresses/address_search.h"
 
+#include "core/dbase/dbf_error.h"
+
 #include "core/dbase/table.h"
 
 namespace morvane::addresses {
@@ -39,9 +41,15 @@ bool AddressSearch::matches(const dbase::Table &table, const QString &folded)
 {
     if (folded.isEmpty())
         return true;
-    for (int i = 0; i < table.fieldCount(); ++i)
-        if (fold(table.fieldText(i)).contains(folded))
-            return true;
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        try {
+            if (fold(table.fieldText(i)).contains(folded))
+                return true;
+        } catch (const dbase::DbfError &) {
+            // A damaged memo pointer: the record is still found by its
+            // other fields.
+        }
+    }
     return false;
 }
 

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace morvane::app {
 
 QString withTrailingSlash(QString folder)
@@ -36,12 +40,16 @@ QString GetProgramDir(bool create, const QString &fallback)
 
 bool canWriteTestFile(const QString &folder)
 {
-    QFile test(withTrailingSlash(folder) + QStringLiteral("test.dat"));
-    if (!test.open(QIODevice::WriteOnly))
+    // A name of its own, created exclusively: a file the user keeps in the
+    // folder under any name must survive the test.
+    QByteArray name = QFile::encodeName(withTrailingSlash(folder) + QStringLiteral(".test.dat.XXXXXX"));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
         return false;
-    test.close();
-    test.remove();
-    return true;
+    const bool written = ::write(fd, "", 1) == 1;
+    ::close(fd);
+    ::unlink(name.constData());
+    return written;
 }
 
 }  // namespace morvane::app

@@ -52,9 +52,17 @@ i18n::Dictionary::LoadStatus Workspace::loadDictionary()
         translator.markDirty();
         return i18n::Dictionary::LoadStatus::Missing;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        // Whatever this run adds stays in memory: saving would replace the
+        // user's renamed columns and warehouse names with the few texts known.
+        dictionaryUnreadable_ = true;
+        inform(13, base::Icon::Error, path);
         return i18n::Dictionary::LoadStatus::Unreadable;
-    const auto status = dictionary.parse(file.readAll());
+    }
+    dictionaryUnreadable_ = false;
+    const auto status = dictionary.parse(bytes);
     translator.markSaved();
     if (status == i18n::Dictionary::LoadStatus::Corrupted) {
         // Keep the damaged file for whoever wants to rescue translations
@@ -71,7 +79,7 @@ bool Workspace::saveDictionaryIfChanged()
 {
     if (!translator.isDirty())
         return true;
-    if (folders.appdatapath.isEmpty())
+    if (folders.appdatapath.isEmpty() || dictionaryUnreadable_)
         return false;
     const bool ok = base::AtomicFile::write(folders.appdatapath + QStringLiteral("translate.dat"),
                                             dictionary.serialize()).ok;

@@ -63,10 +63,15 @@ public:
     // The warehouse's protocol file as text; empty when there is none.
     QString readProtocol() const;
 
-    // Loads "translate.dat" (per-user copy, else the program folder's).
+    // Loads "translate.dat" (per-user copy, else the program folder's). A
+    // file that exists but cannot be read is reported (message 13) and is
+    // never saved over in this run.
     i18n::Dictionary::LoadStatus loadDictionary();
     // Writes the per-user "translate.dat" when texts were added or changed.
     bool saveDictionaryIfChanged();
+
+private:
+    bool dictionaryUnreadable_ = false;
 };
 
 }  // namespace morvane::app

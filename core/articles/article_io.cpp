@@ -20,15 +20,21 @@ ReadResult readArticleFile(app::Workspace &ws, const QString &path)
         bytes = file.readAll();
     const bool readOk = opened && file.error() == QFileDevice::NoError;
     file.close();
+    const bool ownFile = QFileInfo(path).absoluteFilePath() == QFileInfo(ws.articleFilePath()).absoluteFilePath();
+    if (exists && !readOk) {
+        // The list in memory no longer matches the file: until a read
+        // succeeds, every change must be refused, or the next save would
+        // replace the file with a stale or empty list.
+        if (ownFile)
+            ws.kownfileage = base::FileStamp::unknown();
+        ws.inform(13, base::Icon::Error, path);
+        return ReadResult::Unreadable;
+    }
     // The age is always that of the warehouse's own file, also when a backup
     // was read, so the change detection compares against the right file.
     ws.kownfileage = SharedAccess::fileAge(ws.articleFilePath());
     if (!exists)
         return ReadResult::Missing;
-    if (!readOk) {
-        ws.inform(13, base::Icon::Error, path);
-        return ReadResult::Unreadable;
-    }
 
     ArticleFileContent content = ArticleFile::parse(bytes, ws.articleSettings);
     ws.articles = std::move(content.articles);
@@ -60,7 +66,7 @@ SaveResult SaveFileUnderName(app::Workspace &ws, const QString &path)
         ws.articles, ws.articleSettings, ColumnRenaming::collect(ws.dictionary, ws.translator.language()),
         ColumnRenaming::collectSlots(ws.dictionary));
     const bool ownFile = QFileInfo(path).absoluteFilePath() == QFileInfo(ws.articleFilePath()).absoluteFilePath();
-    const auto written = base::AtomicFile::write(path, bytes, ownFile ? ws.files.templagerdat : QString());
+    const auto written = base::AtomicFile::write(path, bytes);
     if (!written) {
         ws.inform(12, base::Icon::Error, path, QStringLiteral("\n") + written.error);
         return SaveResult::IoError;

@@ -14,9 +14,9 @@ enum class SaveResult { Saved, IoError };
 ReadResult OpenFileFromName(app::Workspace &ws, const QString &path);
 ReadResult OpenFile(app::Workspace &ws);
 
-// Writes the whole list. The article file of a warehouse goes through its
-// work file ("templager.dat") and replaces the old file in one step; a failed
-// write shows message 12 and leaves the old file as it was.
+// Writes the whole list through a work file of its own that replaces the
+// old file in one step; a failed write shows message 12 and leaves the old
+// file as it was.
 SaveResult SaveFileUnderName(app::Workspace &ws, const QString &path);
 SaveResult SaveFile(app::Workspace &ws);
 

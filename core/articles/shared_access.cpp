@@ -31,14 +31,29 @@ bool SharedAccess::changedOnDisk(const app::Workspace &ws)
 
 namespace {
 
+enum class Phase { Read, Write };
+
 // The exclusive create makes this workstation the owner of the phase; a
 // marker that already exists belongs to someone else, and ending our phase
-// would delete it under their feet.
-bool openPhase(app::Workspace &ws)
+// would delete it under their feet. A folder where no marker can be made at
+// all (read-only share, no permission, full disk) still lets the list be
+// read; a change there is refused with the reason, since nothing could keep
+// another workstation from writing at the same time.
+bool openPhase(app::Workspace &ws, Phase phase)
 {
     const base::MarkerFile marker(ws.markerPath());
-    if (marker.tryCreate())
+    QString error;
+    switch (marker.claim(&error)) {
+    case base::MarkerFile::Outcome::Created:
         return true;
+    case base::MarkerFile::Outcome::Failed:
+        if (phase == Phase::Read)
+            return true;
+        ws.inform(12, base::Icon::Error, ws.markerPath(), QStringLiteral("\n") + error);
+        return false;
+    case base::MarkerFile::Outcome::Exists:
+        break;
+    }
     if (!mayProceedDespiteMarker(ws))
         return false;
     marker.touch();
@@ -49,17 +64,18 @@ bool openPhase(app::Workspace &ws)
 
 bool SharedAccess::canreadnow(app::Workspace &ws)
 {
-    return openPhase(ws);
+    return openPhase(ws, Phase::Read);
 }
 
 bool SharedAccess::canwritenow(app::Workspace &ws)
 {
-    if (!openPhase(ws))
+    if (!openPhase(ws, Phase::Write))
         return false;
     const base::MarkerFile marker(ws.markerPath());
     if (changedOnDisk(ws)) {
         // Read under our own marker: the phase is already open.
-        if (readArticleFile(ws, ws.articleFilePath()) != ReadResult::Read && changedOnDisk(ws)) {
+        const ReadResult read = readArticleFile(ws, ws.articleFilePath());
+        if (read == ReadResult::Unreadable || (read != ReadResult::Read && changedOnDisk(ws))) {
             marker.remove();
             return false;
         }
@@ -89,8 +105,14 @@ SharedAccess::Change SharedAccess::inWritePhase(app::Workspace &ws, const std::f
     if (!canwritenow(ws))
         return Change::Refused;
     Change result = Change::Cancelled;
-    if (change())
+    if (change()) {
         result = SaveFile(ws) == SaveResult::Saved ? Change::Saved : Change::IoError;
+        // A failed save left the old file, which the list matched before the
+        // change: reading it again takes the change back, so that the next
+        // unrelated save does not write it after all.
+        if (result == Change::IoError && QFileInfo::exists(ws.articleFilePath()))
+            readArticleFile(ws, ws.articleFilePath());
+    }
     EndWriteMow(ws);
     return result;
 }

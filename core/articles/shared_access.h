@@ -36,7 +36,8 @@ public:
     enum class Change { Saved, Cancelled, Refused, IoError };
     // The pattern of every change in one place: open the write phase, let
     // `change` alter the rows or settings (it answers false when the user
-    // cancelled), save, and end the phase in every case it was opened.
+    // cancelled), save, and end the phase in every case it was opened. A
+    // failed save takes the change back out of the list and settings.
     static Change inWritePhase(app::Workspace &ws, const std::function<bool()> &change);
 };
 

@@ -37,21 +37,14 @@ bool writeAll(int fd, QByteArrayView data)
 
 }  // namespace
 
-AtomicFile::Result AtomicFile::write(const QString &path, QByteArrayView data, const QString &workName)
+AtomicFile::Result AtomicFile::write(const QString &path, QByteArrayView data)
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
-    QByteArray work;
-    int fd = -1;
-    if (!workName.isEmpty()) {
-        work = QFile::encodeName(QDir(folder).filePath(workName));
-        fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } else {
-        work = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-        fd = ::mkostemp(work.data(), O_CLOEXEC);
-        if (fd >= 0)
-            ::fchmod(fd, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
-    }
+    QByteArray work = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    const int fd = ::mkostemp(work.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::fchmod(fd, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
     if (fd < 0)
         return failure(errno, QFile::decodeName(work));
 

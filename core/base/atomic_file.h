@@ -16,9 +16,9 @@ public:
         explicit operator bool() const { return ok; }
     };
 
-    // workName: the file name (same folder) to write through; a unique name
-    // is made when empty.
-    static Result write(const QString &path, QByteArrayView data, const QString &workName = {});
+    // The work file gets a name of its own for every write, so that two
+    // workstations saving at once never write into each other's work file.
+    static Result write(const QString &path, QByteArrayView data);
 };
 
 }  // namespace morvane::base

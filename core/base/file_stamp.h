@@ -16,6 +16,9 @@ struct FileStamp {
     std::uint64_t inode = 0;
 
     static FileStamp of(const QString &path);
+    // Stands for a file whose last read failed: it equals no stamp of(), so
+    // the file always counts as changed until a read succeeds.
+    static FileStamp unknown() { return {0, -2, 0}; }
     bool exists() const { return size >= 0; }
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };

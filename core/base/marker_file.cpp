@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,13 +14,19 @@ bool MarkerFile::exists() const
     return QFile::exists(path_);
 }
 
-bool MarkerFile::tryCreate() const
+MarkerFile::Outcome MarkerFile::claim(QString *error) const
 {
     const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        const int reason = errno;
+        if (reason == EEXIST)
+            return Outcome::Exists;
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(reason));
+        return Outcome::Failed;
+    }
     ::close(fd);
-    return true;
+    return Outcome::Created;
 }
 
 void MarkerFile::touch() const

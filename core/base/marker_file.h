@@ -13,9 +13,13 @@ public:
 
     const QString &path() const { return path_; }
     bool exists() const;
-    // True when this call created the marker; false when it already existed
-    // or could not be made.
-    bool tryCreate() const;
+    enum class Outcome { Created, Exists, Failed };
+    // Exists only when the name is taken (another workstation's marker);
+    // Failed when no marker can be made here at all (read-only folder, no
+    // permission, disk full), with the system's reason in `error`.
+    Outcome claim(QString *error = nullptr) const;
+    // True when this call created the marker.
+    bool tryCreate() const { return claim() == Outcome::Created; }
     // Creates the marker or leaves an existing one as it is; errors ignored.
     void touch() const;
     // Deletes the marker; errors (absent, no permission) are ignored.

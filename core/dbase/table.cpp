@@ -22,6 +22,7 @@ namespace {
 
 constexpr qint64 kScanBlockBytes = 1 << 20;
 constexpr int kReopenAttempts = 100;
+constexpr int kProbeWaitAttempts = 20;
 
 std::uint32_t u32(const char *p)
 {
@@ -48,6 +49,12 @@ bool lockBusy(int error)
 QByteArray encodedPath(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+// The answers of link() on file systems that have no hard links.
+bool lacksHardLinks(int error)
+{
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EXDEV || error == ENOSYS;
 }
 
 // Writes `data` to a new file beside `path` and moves it into place. With
@@ -80,12 +87,35 @@ bool placeNewFile(const QString &path, QByteArrayView data, bool replace, bool *
         } else {
             // A hard link refuses an existing name; then the work name goes.
             ok = ::link(work.constData(), target.constData()) == 0;
+            if (!ok && lacksHardLinks(errno)) {
+                // FAT sticks and some shares: the exclusive create claims the
+                // name, and the complete file replaces the empty claim.
+                const int claim = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                if (claim >= 0) {
+                    ::close(claim);
+                    ok = ::rename(work.constData(), target.constData()) == 0;
+                    if (!ok)
+                        ::unlink(target.constData());
+                }
+            }
             if (!ok && errno == EEXIST && existed)
                 *existed = true;
         }
     }
     ::unlink(work.constData());
     return ok;
+}
+
+// Keeps a copy of a table file under a free name: a second link where the
+// folder has them, a full copy where not. False when nothing was kept.
+bool keepUnder(const QString &from, const QString &to)
+{
+    if (::link(encodedPath(from).constData(), encodedPath(to).constData()) == 0)
+        return true;
+    if (!lacksHardLinks(errno))
+        return false;
+    // QFile::copy refuses an existing name and writes through a work file.
+    return QFile::copy(from, to);
 }
 
 QString siblingWithSuffix(const QString &path, const QString &suffix)
@@ -98,6 +128,81 @@ QString siblingWithSuffix(const QString &path, const QString &suffix)
     if (dot >= 0)
         base.truncate(dot);
     return QDir(info.path()).filePath(base + u'.' + (upper ? suffix.toUpper() : suffix));
+}
+
+mode_t creationMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A work table of its own for every rebuild ("temp.dbf" becomes
+// "temp.a1B2c3.dbf"): two workstations rebuilding different tables at once
+// must never write into one work file.
+bool makeWorkFiles(const QString &stem, bool memo, QString &workPath, QString &workMemoPath)
+{
+    const QFileInfo info(stem);
+    QByteArray pattern = encodedPath(QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".XXXXXX.dbf")));
+    const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, creationMode());
+    ::close(fd);
+    workPath = QFile::decodeName(pattern);
+    if (!memo)
+        return true;
+    const QString memoPath = siblingWithSuffix(workPath, QStringLiteral("dbt"));
+    const int mfd = ::open(encodedPath(memoPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, creationMode());
+    if (mfd < 0)
+        return false;
+    ::close(mfd);
+    workMemoPath = memoPath;
+    return true;
+}
+
+bool renamed(const QString &from, const QString &to)
+{
+    return ::rename(encodedPath(from).constData(), encodedPath(to).constData()) == 0;
+}
+
+// Puts a new table and its memo file in place of the old pair. The old memo
+// file waits under a name of its own until the new table is in place, so a
+// failed rename puts it back and the old table keeps its own memos.
+bool swapWithMemo(const QString &workPath, const QString &workMemoPath, const QString &tablePath,
+                  const QString &memoPath)
+{
+    QString aside;
+    if (QFileInfo::exists(memoPath)) {
+        const QFileInfo info(memoPath);
+        QByteArray pattern = encodedPath(QDir(info.path()).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        aside = QFile::decodeName(pattern);
+        if (!renamed(memoPath, aside)) {
+            ::unlink(pattern.constData());
+            return false;
+        }
+    }
+    auto putBack = [&] {
+        if (aside.isEmpty())
+            ::unlink(encodedPath(memoPath).constData());
+        else
+            renamed(aside, memoPath);
+    };
+    if (!renamed(workMemoPath, memoPath)) {
+        putBack();
+        return false;
+    }
+    if (!renamed(workPath, tablePath)) {
+        putBack();
+        return false;
+    }
+    if (!aside.isEmpty())
+        ::unlink(encodedPath(aside).constData());
+    return true;
 }
 
 QString systemError(int error)
@@ -192,7 +297,21 @@ void Table::open()
         openMemoFile();
     currentTag_ = -1;
     order_.clear();
+    keepTagsThatFit();
     first();
+}
+
+// Tags name fields by position; a file opened later (another table, or this
+// one after a rebuild) may hold other fields at those positions or fewer.
+void Table::keepTagsThatFit()
+{
+    QList<Tag> kept;
+    for (const Tag &t : std::as_const(tags_)) {
+        const int moved = fieldIndex(t.fieldName);
+        if (moved >= 0 && field(moved).type == FieldType::Character && field(moved).length <= kMaxKeyLength)
+            kept.append({t.name, moved, field(moved).name});
+    }
+    tags_ = kept;
 }
 
 void Table::readHeaderAndRepair()
@@ -690,11 +809,8 @@ void Table::edit()
         throw DbfError(DbfError::Kind::NotOpen, QStringLiteral("No current record in \"%1\".").arg(fileName_));
     if (file_.isReadOnly())
         throw DbfError::writeFailed();
-    if (!file_.tryLock(recordLockOffset(recno_), 1)) {
-        if (lockBusy(file_.lastError()))
-            throw DbfError::recordLocked();
-        throw DbfError::writeFailed();
-    }
+    if (!lockForChange(recno_))
+        throw DbfError::recordLocked();
     lockedRecord_ = recno_;
     // The change starts from the newest stored version of the record.
     work_ = QByteArray(header_.recordLength, Qt::Uninitialized);
@@ -707,6 +823,21 @@ void Table::edit()
     pendingMemos_.clear();
     state_ = State::Edit;
     view_ = work_.constData();
+}
+
+// An appender on another workstation may hold a record's lock for the blink
+// of its probe; a change waits that long, never as long as a person editing.
+bool Table::lockForChange(std::uint32_t recordNumber)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (file_.tryLock(recordLockOffset(recordNumber), 1))
+            return true;
+        if (!lockBusy(file_.lastError()))
+            throw DbfError::writeFailed();
+        if (attempt >= kProbeWaitAttempts)
+            return false;
+        ::usleep(1000);
+    }
 }
 
 void Table::writeMemos()
@@ -739,12 +870,26 @@ void Table::appendWork()
     const std::uint64_t headerLock = recordLockOffset(0);
     refreshCount();
     std::uint32_t candidate = knownCount_ + 1;
+    // A record that carries its flag is finished: its lock may be wanted by
+    // its owner for a change at any moment, so it is never probed. Only
+    // numbers without a record yet are tried, and a record finished between
+    // the look and the lock is let go at once.
+    auto written = [&](std::uint32_t n) {
+        char flag = 0;
+        return file_.readAt(header_.recordOffset(n), &flag, 1) == 1 && (flag == ' ' || flag == '*');
+    };
     auto claimFrom = [&](std::uint32_t n) {
         for (;; ++n) {
             if (n == 0xFFFFFFFFu)
                 throw DbfError::writeFailed();
-            if (file_.tryLock(recordLockOffset(n), 1))
-                return n;
+            if (written(n))
+                continue;
+            if (file_.tryLock(recordLockOffset(n), 1)) {
+                if (!written(n))
+                    return n;
+                file_.unlock(recordLockOffset(n), 1);
+                continue;
+            }
             if (!lockBusy(file_.lastError()))
                 throw DbfError::writeFailed();
         }
@@ -758,23 +903,19 @@ void Table::appendWork()
     try {
         // A number taken from an older size may belong to an append that has
         // finished since: its record then carries a flag. Those are passed.
-        for (;;) {
-            char flag = 0;
-            const qint64 got = file_.readAt(header_.recordOffset(candidate), &flag, 1);
-            if (got == 1 && (flag == ' ' || flag == '*')) {
-                file_.unlock(recordLockOffset(candidate), 1);
-                candidate = claimFrom(candidate + 1);
-                continue;
-            }
-            break;
+        while (written(candidate)) {
+            file_.unlock(recordLockOffset(candidate), 1);
+            candidate = claimFrom(candidate + 1);
         }
-        // The count in the header is re-read under its lock: the one read at
-        // open time is stale as soon as another workstation appends.
+        // The count comes from the size, taken again under the header lock:
+        // every append extends the file before it lets the lock go. The
+        // stored count is not trusted; a damaged one would make the end
+        // marker land gigabytes away.
         char fixed[8] = {};
         if (file_.readAt(0, fixed, 8) != 8)
             throw DbfError::writeFailed();
         refreshCount();
-        newCount = std::max({u32(fixed + 4), candidate, knownCount_});
+        newCount = std::max(candidate, knownCount_);
         const QDate d = today();
         fixed[1] = char(std::clamp(d.year() - 1900, 0, 255));
         fixed[2] = char(d.month());
@@ -874,8 +1015,8 @@ void Table::deleteRecord()
             throw DbfError(DbfError::Kind::NotOpen, QStringLiteral("No current record in \"%1\".").arg(fileName_));
         if (file_.isReadOnly())
             throw DbfError::writeFailed();
-        if (!file_.tryLock(recordLockOffset(recno_), 1))
-            throw lockBusy(file_.lastError()) ? DbfError::recordLocked() : DbfError::writeFailed();
+        if (!lockForChange(recno_))
+            throw DbfError::recordLocked();
         lockedRecord_ = recno_;
     }
     const char flag = '*';
@@ -997,13 +1138,14 @@ void Table::addIndexTag(const QString &name, const QString &fieldName)
     for (Tag &t : tags_) {
         if (t.name == upper) {
             t.field = field;
+            t.fieldName = header_.fields.at(field).name;
             orderStamp_.clear();
             return;
         }
     }
     if (tags_.size() >= kMaxTags)
         throw DbfError::tooManyIndexes();
-    tags_.append({upper, field});
+    tags_.append({upper, field, header_.fields.at(field).name});
 }
 
 void Table::selectIndexTag(const QString &name)
@@ -1074,11 +1216,6 @@ void Table::writeRebuildCopy(const TableHeader &target, const RebuildPlan &plan,
                              const QString &workMemoPath)
 {
     FileHandle out;
-    const QByteArray workName = encodedPath(workPath);
-    const int fd = ::open(workName.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw DbfError::writeFailed();
-    ::close(fd);
     if (out.open(workPath) != FileHandle::OpenResult::Opened)
         throw DbfError::writeFailed();
 
@@ -1087,10 +1224,6 @@ void Table::writeRebuildCopy(const TableHeader &target, const RebuildPlan &plan,
     std::uint32_t nextBlock = 1;
     FileHandle memoFile;
     if (target.hasMemo()) {
-        const int mfd = ::open(encodedPath(workMemoPath).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (mfd < 0)
-            throw DbfError::writeFailed();
-        ::close(mfd);
         if (memoFile.open(workMemoPath) != FileHandle::OpenResult::Opened)
             throw DbfError::writeFailed();
         memoOut = MemoFile::newFileBytes();
@@ -1216,13 +1349,17 @@ void Table::rebuild(const RebuildPlan &plan)
     if (!file_.tryLock(kTableLockStart, kTableLockLength))
         throw DbfError::exclusiveRequired();
     const QString folder = QFileInfo(filePath()).absolutePath();
-    const QString workPath = QDir(folder).filePath(plan.workFileName);
-    const QString workMemoPath = siblingWithSuffix(workPath, QStringLiteral("dbt"));
+    QString workPath;
+    QString workMemoPath;
     auto removeWork = [&] {
-        ::unlink(encodedPath(workPath).constData());
-        ::unlink(encodedPath(workMemoPath).constData());
+        if (!workPath.isEmpty())
+            ::unlink(encodedPath(workPath).constData());
+        if (!workMemoPath.isEmpty())
+            ::unlink(encodedPath(workMemoPath).constData());
     };
     try {
+        if (!makeWorkFiles(QDir(folder).filePath(plan.workFileName), target.hasMemo(), workPath, workMemoPath))
+            throw DbfError::writeFailed();
         writeRebuildCopy(target, plan, workPath, workMemoPath);
     } catch (...) {
         removeWork();
@@ -1231,32 +1368,36 @@ void Table::rebuild(const RebuildPlan &plan)
         throw;
     }
 
-    // From here the copy is complete. The table's name never stops leading
-    // to a table: the old generation is kept by a second link, and the work
-    // file replaces the old one in a single rename.
+    // From here the copy is complete. The old generation is kept before
+    // anything is replaced; then the memo file and the table are swapped so
+    // that a failure at any step leaves a table with its own memo file.
     const QString tablePath = filePath();
     const QString memoPath = memoFilePath();
+    QStringList kept;
     if (!plan.keepOldAs.isEmpty()) {
         const QString keepPath = QDir(folder).filePath(plan.keepOldAs);
-        if (::link(encodedPath(tablePath).constData(), encodedPath(keepPath).constData()) == 0 && header_.hasMemo()) {
-            const QString keepMemo = siblingWithSuffix(keepPath, QStringLiteral("dbt"));
-            ::unlink(encodedPath(keepMemo).constData());
-            ::link(encodedPath(memoPath).constData(), encodedPath(keepMemo).constData());
+        if (keepUnder(tablePath, keepPath)) {
+            kept << keepPath;
+            if (header_.hasMemo()) {
+                const QString keepMemo = siblingWithSuffix(keepPath, QStringLiteral("dbt"));
+                ::unlink(encodedPath(keepMemo).constData());
+                if (keepUnder(memoPath, keepMemo))
+                    kept << keepMemo;
+            }
         }
     }
-    bool ok = true;
-    if (target.hasMemo())
-        ok = ::rename(encodedPath(workMemoPath).constData(), encodedPath(memoPath).constData()) == 0;
-    ok = ok && ::rename(encodedPath(workPath).constData(), encodedPath(tablePath).constData()) == 0;
+    const bool ok = target.hasMemo() ? swapWithMemo(workPath, workMemoPath, tablePath, memoPath)
+                                     : ::rename(encodedPath(workPath).constData(), encodedPath(tablePath).constData()) == 0;
     if (ok && !target.hasMemo() && header_.hasMemo())
         ::unlink(encodedPath(memoPath).constData());
-    if (!ok)
+    if (!ok) {
+        // The old table is still in place: a generation kept of it now
+        // would only be a stray copy.
         removeWork();
+        for (const QString &path : std::as_const(kept))
+            ::unlink(encodedPath(path).constData());
+    }
 
-    QList<Tag> tags = tags_;
-    QStringList tagFields;
-    for (const Tag &t : tags)
-        tagFields << header_.fields.at(t.field).name;
     const QString tag = indexTag();
     const Filter filter = filter_;
     const bool filtered = filtered_;
@@ -1266,12 +1407,6 @@ void Table::rebuild(const RebuildPlan &plan)
     open();
     filter_ = filter;
     filtered_ = filtered;
-    tags_.clear();
-    for (int i = 0; i < tags.size(); ++i) {
-        const int moved = fieldIndex(tagFields.at(i));
-        if (moved >= 0 && field(moved).type == FieldType::Character && field(moved).length <= kMaxKeyLength)
-            tags_.append({tags.at(i).name, moved});
-    }
     if (!tag.isEmpty() && indexNames().contains(tag))
         selectIndexTag(tag);
     else

@@ -138,12 +138,14 @@ private:
     struct Tag {
         QString name;
         int field = 0;
+        QString fieldName;  // finds the field again in a file opened later
     };
     enum class Direction { Forward, Backward, Single };
 
     void ensureOpen() const;
     void readHeaderAndRepair();
     void openMemoFile();
+    void keepTagsThatFit();
     void ensureMemoFile();
     void refreshCount();
     void invalidateCache();
@@ -162,6 +164,7 @@ private:
     QByteArray orderStamp() const;
     void writeMemos();
     void appendWork();
+    bool lockForChange(std::uint32_t recordNumber);
     void leaveEditState();
     template <typename Visit>
     void forEachRecord(Visit visit);

@@ -71,9 +71,10 @@ Dictionary::LoadStatus Dictionary::parse(QByteArrayView bytes)
         status = LoadStatus::Corrupted;
     } else {
         // Every text takes at least its 4-byte length: a count the file cannot
-        // hold is a damaged file, not a reason to allocate.
-        const qint64 minimum = qint64(*slotCount) * *count * 4;
-        if (minimum > reader.remaining())
+        // hold is a damaged file, not a reason to allocate. Divided, so that
+        // no header can make the product overflow.
+        const qint64 textsThatFit = reader.remaining() / 4;
+        if (*count > 0 && *slotCount > textsThatFit / *count)
             status = LoadStatus::Corrupted;
         entries_.reserve(std::size_t(std::min<qint64>(*count, reader.remaining() / 4 + 1)));
         for (qint64 e = 0; e < *count; ++e) {

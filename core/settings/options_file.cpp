@@ -3,6 +3,7 @@
 #include "core/articles/column_renaming.h"
 #include "core/base/binary_reader.h"
 #include "core/base/binary_writer.h"
+#include "core/base/cp1252.h"
 
 #include <functional>
 
@@ -99,6 +100,17 @@ QString OptionsFile::unscramble(const QString &stored)
     for (QChar &c : out)
         c = QChar(char16_t(c.unicode() + kPasswordOffset));
     return out;
+}
+
+QString OptionsFile::unstorablePasswordCharacters(const QString &password)
+{
+    QString result;
+    for (QChar c : password) {
+        const QString one(c);
+        if (unscramble(base::Cp1252::decode(base::Cp1252::encode(scramble(one)))) != one && !result.contains(c))
+            result += c;
+    }
+    return result;
 }
 
 OptionsFile::Loaded OptionsFile::parse(QByteArrayView bytes, i18n::Dictionary &dictionary)

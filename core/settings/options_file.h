@@ -31,6 +31,10 @@ public:
 
     static QString scramble(const QString &password);
     static QString unscramble(const QString &stored);
+    // The characters of an administrator password that would not read back
+    // as typed once scrambled and stored in the file's code page ("€" ...):
+    // such a password would lock the administrator out after a restart.
+    static QString unstorablePasswordCharacters(const QString &password);
 };
 
 }  // namespace morvane::settings

@@ -9,12 +9,21 @@ namespace morvane::settings {
 
 namespace {
 
-std::optional<OptionsFile::Loaded> readFile(app::Workspace &ws)
+struct FileRead {
+    bool unreadable = false;  // the file exists but could not be read
+    std::optional<OptionsFile::Loaded> loaded;
+};
+
+FileRead readFile(const app::Workspace &ws, i18n::Dictionary &dictionary)
 {
     QFile file(OptionsStore::path(ws));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return OptionsFile::parse(file.readAll(), ws.dictionary);
+    if (!file.exists())
+        return {};
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError)
+        return {true, std::nullopt};
+    return {false, OptionsFile::parse(bytes, dictionary)};
 }
 
 }  // namespace
@@ -26,7 +35,7 @@ QString OptionsStore::path(const app::Workspace &ws)
 
 void OptionsStore::LoadOptions(app::Workspace &ws)
 {
-    const auto loaded = readFile(ws);
+    const auto loaded = readFile(ws, ws.dictionary).loaded;
     ws.options = loaded ? loaded->options : Options();
     ws.optionsAsLoaded = ws.options;
     ws.translator.setLanguage(ws.options.language);
@@ -38,7 +47,16 @@ void OptionsStore::LoadOptions(app::Workspace &ws)
 
 bool OptionsStore::SaveOptions(app::Workspace &ws)
 {
-    const auto current = readFile(ws);
+    // The file is read only for its options: its warehouse names are older
+    // than the dictionary's, which may hold a name just changed.
+    i18n::Dictionary scratch;
+    const FileRead file = readFile(ws, scratch);
+    if (file.unreadable) {
+        // Saving would drop whatever another workstation keeps in the file.
+        ws.inform(13, base::Icon::Error, path(ws));
+        return false;
+    }
+    const auto &current = file.loaded;
     const Options merged = current ? OptionsFile::merge(ws.optionsAsLoaded, ws.options, current->options) : ws.options;
     const auto written = base::AtomicFile::write(path(ws), OptionsFile::serialize(merged, ws.dictionary));
     if (!written) {

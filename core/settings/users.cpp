@@ -167,4 +167,58 @@ UsersSaveResult SaveBenutzer(const QString &progpath, const UserList &users)
                                                                                       : UsersSaveResult::IoError;
 }
 
+namespace {
+
+const User *byName(const UserList &users, const QString &name)
+{
+    for (const User &u : users)
+        if (u.name == name)
+            return &u;
+    return nullptr;
+}
+
+}  // namespace
+
+UserList mergeUsers(const UserList &base, const UserList &ours, const UserList &theirs)
+{
+    auto changedByUs = [&](const User &u) {
+        const User *before = byName(base, u.name);
+        return !before || !(*before == u);
+    };
+    UserList merged;
+    for (const User &t : theirs) {
+        const User *mine = byName(ours, t.name);
+        if (!mine) {
+            if (!byName(base, t.name))
+                merged.push_back(t);  // added elsewhere
+            continue;                 // else deleted here
+        }
+        merged.push_back(changedByUs(*mine) ? *mine : t);
+    }
+    for (const User &u : ours) {
+        // Added here, or changed here while another workstation deleted it.
+        if (!byName(theirs, u.name) && changedByUs(u))
+            merged.push_back(u);
+    }
+    return merged;
+}
+
+UsersSaveResult saveUsersMerged(const QString &progpath, const UserList &base, const UserList &ours, UserList *saved)
+{
+    QFile file(progpath + kFileName);
+    UserList theirs;
+    if (file.exists()) {
+        const bool opened = file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = opened ? file.readAll() : QByteArray();
+        if (!opened || file.error() != QFileDevice::NoError)
+            return UsersSaveResult::IoError;
+        theirs = UsersFile::parse(bytes);
+    }
+    const UserList merged = mergeUsers(base, ours, theirs);
+    const UsersSaveResult result = SaveBenutzer(progpath, merged);
+    if (result == UsersSaveResult::Saved && saved)
+        *saved = merged;
+    return result;
+}
+
 }  // namespace morvane::settings

@@ -74,4 +74,16 @@ UserList LoadBenutzer(const QString &progpath);
 // Refuses (writing nothing) when a user's name or password cannot be stored.
 UsersSaveResult SaveBenutzer(const QString &progpath, const UserList &users);
 
+// User by user (the name is the key): what this workstation changed since
+// `base` wins, added and deleted users included; the rest comes from
+// `theirs`, the file as another workstation left it.
+UserList mergeUsers(const UserList &base, const UserList &ours, const UserList &theirs);
+
+// Saves the user management's result over the file as it is now, keeping
+// the users other workstations added or changed meanwhile. A file that
+// exists but cannot be read is left as it is (IoError). `saved` receives the
+// list written.
+UsersSaveResult saveUsersMerged(const QString &progpath, const UserList &base, const UserList &ours,
+                                UserList *saved = nullptr);
+
 }  // namespace morvane::settings

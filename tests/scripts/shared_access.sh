@@ -42,4 +42,6 @@ for w in $(seq 0 $((workers - 1))); do
 done
 [ ! -e "$data/lagerschreibe.dat" ] || { echo "marker left behind"; exit 1; }
 [ ! -e "$data/templager.dat" ] || { echo "work file left behind"; exit 1; }
+leftover=$(find "$data" -maxdepth 1 -name '.lager.dat.*' | head -1)
+[ -z "$leftover" ] || { echo "work file left behind: $leftover"; exit 1; }
 echo ok

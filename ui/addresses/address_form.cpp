@@ -133,6 +133,8 @@ void AddressForm::buildLayout()
     });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &AddressForm::rowChanged,
             Qt::UniqueConnection);
+    // Queued: the grid's editor is still closing when the refusal comes.
+    connect(model_, &dbase::TableModel::editFailed, this, &AddressForm::informError, Qt::QueuedConnection);
     connect(model_, &dbase::TableModel::dataChanged, this, [this] {
         if (!dirty_)
             showCurrent();
@@ -296,18 +298,50 @@ void AddressForm::showCurrent()
 {
     dbase::Table &t = book_.table();
     bool onRecord = false;
+    QString damage;
     try {
         onRecord = current_ && t.isOpen() && t.go(*current_);
-    } catch (const dbase::DbfError &) {
+    } catch (const dbase::DbfError &e) {
+        damage = e.text();
     }
+    // A damaged field reads as empty with the reason beside it; the others
+    // of the record, and every other record, still work.
+    auto text = [&](int f) {
+        if (!onRecord || f < 0)
+            return QString();
+        try {
+            return t.fieldText(f);
+        } catch (const dbase::DbfError &e) {
+            damage = e.text();
+            return QString();
+        }
+    };
     showing_ = true;
     for (int i = 0; i < kEditCount; ++i) {
-        const int f = boundFields_[i];
-        DBComboBox[i]->setEditText(onRecord && f >= 0 ? t.fieldText(f) : QString());
+        shownTexts_[i] = text(boundFields_[i]);
+        DBComboBox[i]->setEditText(shownTexts_[i]);
     }
-    DBMemo1->setPlainText(onRecord && memoField_ >= 0 ? t.fieldText(memoField_) : QString());
+    shownMemo_ = text(memoField_);
+    DBMemo1->setPlainText(shownMemo_);
+    DBMemo1->setPlaceholderText(damage);
     showing_ = false;
     dirty_ = false;
+}
+
+bool AddressForm::guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+        return true;
+    } catch (const dbase::DbfError &e) {
+        informError(e.text());
+        return false;
+    }
+}
+
+void AddressForm::informError(const QString &text)
+{
+    book_.workspace().prompter->inform({0, text, {}, base::Icon::Error});
 }
 
 QStringList AddressForm::editTexts() const
@@ -322,35 +356,38 @@ bool AddressForm::postEdits(bool quiet)
 {
     if (!dirty_)
         return true;
-    dbase::Table &t = book_.table();
-    if (!t.isOpen())
+    if (!book_.table().isOpen())
         return false;
-    QStringList values;
-    try {
-        const bool onRecord = current_ && t.go(*current_);
-        for (int f = 0; f < t.fieldCount(); ++f)
-            values << (onRecord ? t.fieldText(f) : QString());
-    } catch (const dbase::DbfError &) {
-    }
+    QMap<int, QString> changes;
     for (int i = 0; i < kEditCount; ++i)
-        if (boundFields_[i] >= 0)
-            values[boundFields_[i]] = DBComboBox[i]->currentText();
-    if (memoField_ >= 0)
-        values[memoField_] = DBMemo1->toPlainText();
-    const auto result = book_.saveRecord(current_, values);
+        if (boundFields_[i] >= 0 && DBComboBox[i]->currentText() != shownTexts_[i])
+            changes.insert(boundFields_[i], DBComboBox[i]->currentText());
+    if (memoField_ >= 0 && DBMemo1->toPlainText() != shownMemo_)
+        changes.insert(memoField_, DBMemo1->toPlainText());
+    if (changes.isEmpty()) {
+        dirty_ = false;
+        return true;
+    }
+    std::uint32_t saved = 0;
+    const auto result = book_.saveChanges(current_, changes, &saved);
     if (result != addresses::RecordResult::Saved) {
         dirty_ = dirty_ && !quiet;
         if (!quiet)
-            book_.workspace().prompter->inform({0, book_.lastError(), {}, base::Icon::Error});
+            informError(result == addresses::RecordResult::NoRecord
+                            ? tr_(QString::fromUtf8("Der Datensatz wurde inzwischen gelöscht."))
+                            : book_.lastError());
         return false;
     }
     dirty_ = false;
-    if (!current_)
-        current_ = t.physicalRecordCount();
-    const std::uint32_t saved = *current_;
     model_->reload();
+    // The saved record stays the one the controls edit, also when the
+    // filter hides it now: typing on must change it, not append another.
     current_.reset();
     selectRecord(saved);
+    if (current_ != saved) {
+        current_ = saved;
+        showCurrent();
+    }
     return true;
 }
 
@@ -374,7 +411,11 @@ void AddressForm::deleteRecord()
         != base::Answer::Ok)
         return;
     const int row = model_->rowOf(*current_);
-    book_.deleteRecord(*current_);
+    const auto result = book_.deleteRecord(*current_);
+    if (result == addresses::RecordResult::IoError) {
+        informError(book_.lastError());
+        return;
+    }
     dirty_ = false;
     current_.reset();
     model_->reload();
@@ -421,9 +462,14 @@ void AddressForm::AllezeigenBtnClick()
 
 void AddressForm::EmailLabelClick()
 {
-    if (current_)
-        book_.table().go(*current_);
-    const addresses::AddressMail mail = addresses::AddressMailer::compose(book_.table(), editTexts());
+    std::optional<addresses::AddressMail> composed;
+    if (!guarded([&] {
+            if (current_)
+                book_.table().go(*current_);
+            composed = addresses::AddressMailer::compose(book_.table(), editTexts());
+        }))
+        return;
+    const addresses::AddressMail &mail = *composed;
     switch (addresses::AddressMailer::send(mail, *launcher)) {
     case addresses::MailResult::Started:
         break;
@@ -473,15 +519,17 @@ void AddressForm::restructured(RestructureResult)
 void AddressForm::exportCsv(const QString &path)
 {
     postEdits();
-    addresses::exportAddressCsv(book_.workspace(), book_.table(), path, csvOptions);
-    if (current_)
-        book_.table().go(*current_);
+    guarded([&] {
+        addresses::exportAddressCsv(book_.workspace(), book_.table(), path, csvOptions);
+        if (current_)
+            book_.table().go(*current_);
+    });
 }
 
 void AddressForm::importCsv(const QString &path)
 {
     postEdits();
-    addresses::importAddressCsv(book_.workspace(), book_.table(), path, csvOptions);
+    guarded([&] { addresses::importAddressCsv(book_.workspace(), book_.table(), path, csvOptions); });
     AktuallisiereDBEdit();
 }
 
@@ -510,11 +558,15 @@ void AddressForm::Druckereinrichten1Click()
 void AddressForm::Datensatzdrucken1Click()
 {
     postEdits();
-    if (current_)
-        book_.table().go(*current_);
+    QStringList lines;
+    if (!guarded([&] {
+            if (current_)
+                book_.table().go(*current_);
+            lines = addresses::AddressPrinting::recordLines(book_.table());
+        }))
+        return;
     RecordTextDialog dialog(book_.workspace().translator, this);
-    dialog.setLines(tr_(QStringLiteral("Datensatz drucken")), addresses::AddressPrinting::recordLines(book_.table()),
-                    true);
+    dialog.setLines(tr_(QStringLiteral("Datensatz drucken")), lines, true);
     dialog.exec();
 }
 
@@ -528,9 +580,11 @@ void AddressForm::AlleDatensaetzedrucken1Click()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printOn(printer, ws.translator.message(202), [this](printing::Canvas &canvas, int, bool) {
-        return addresses::AddressPrinting::printAll(canvas, book_.table());
-    }, ws.translator, this);
+    guarded([&] {
+        printOn(printer, ws.translator.message(202), [this](printing::Canvas &canvas, int, bool) {
+            return addresses::AddressPrinting::printAll(canvas, book_.table());
+        }, ws.translator, this);
+    });
     reloadGrid();
 }
 
@@ -573,10 +627,13 @@ void AddressForm::Felderumsortieren1Click()
 void AddressForm::Anzahlzaehlen1Click()
 {
     postEdits();
-    RecordTextDialog dialog(book_.workspace().translator, this);
-    dialog.setLines(tr_(QStringLiteral("Anzahl der Einträge")), addresses::AddressPrinting::countLines(book_.table()),
-                    false);
+    QStringList lines;
+    const bool counted = guarded([&] { lines = addresses::AddressPrinting::countLines(book_.table()); });
     reloadGrid();
+    if (!counted)
+        return;
+    RecordTextDialog dialog(book_.workspace().translator, this);
+    dialog.setLines(tr_(QStringLiteral("Anzahl der Einträge")), lines, false);
     dialog.exec();
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -78,6 +79,10 @@ private:
     void restructured(addresses::RestructureResult result);
     QStringList editTexts() const;
     void moveBy(int step);
+    // Runs a window action over the table; an engine error (a damaged
+    // record, a lock, a full disk) is shown instead of ending the program.
+    bool guarded(const std::function<void()> &action);
+    void informError(const QString &text);
 
     void Exportieren1Click();
     void Importieren1Click();
@@ -98,6 +103,9 @@ private:
     bool showing_ = false;
     std::array<int, kEditCount> boundFields_{};
     int memoField_ = -1;
+    // The texts the controls were filled with: only what differs is written.
+    std::array<QString, kEditCount> shownTexts_{};
+    QString shownMemo_;
 
 public:
     // Controls, named as the program knows them.

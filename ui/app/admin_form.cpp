@@ -1,5 +1,7 @@
 #include "ui/app/admin_form.h"
 
+#include "core/settings/options_file.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -134,6 +136,15 @@ void TAdminForm::accept()
     if (PasswordEd->text() != Password2Ed->text()) {
         ws_.inform(36, base::Icon::Error);
         return;  // the window stays open
+    }
+    const QString unstorable = settings::OptionsFile::unstorablePasswordCharacters(PasswordEd->text());
+    if (!unstorable.isEmpty()) {
+        ws_.prompter->inform({0,
+                              ws_.translator.translate(QString::fromUtf8(
+                                  "Diese Zeichen können im Passwort nicht gespeichert werden: "))
+                                  + unstorable,
+                              {}, base::Icon::Error});
+        return;
     }
     QDialog::accept();
 }

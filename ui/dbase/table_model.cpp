@@ -100,6 +100,7 @@ bool TableModel::setData(const QModelIndex &index, const QVariant &value, int ro
             table_->cancel();
         lastError_ = e.text();
         emit errorOccurred(lastError_);
+        emit editFailed(lastError_);
         return false;
     }
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});

@@ -39,6 +39,9 @@ public:
 signals:
     // A table error while reading or writing a cell, with the engine's text.
     void errorOccurred(const QString &text) const;
+    // A change typed into the grid was refused ("Record locked.", a write
+    // failure); the record is as it was.
+    void editFailed(const QString &text);
 
 private:
     Table *table_;

@@ -241,12 +241,20 @@ void UserActions::BenutzerBearbeitenClick()
     if (!IsAdmin())
         return;
     const QString remembered = session_.aktuser >= 1 ? session_.userName : QString();
-    management_->setUsers(users_);
+    // The list as it is now, so the administrator sees what other
+    // workstations changed; their changes made while the window is open
+    // are merged in when it is saved.
+    const UserList base = settings::LoadBenutzer(ws_.folders.progpath);
+    management_->setUsers(base);
     management_->exec();
     const UserList edited = management_->users();
-    if (SaveBenutzer(ws_.folders.progpath, edited) != UsersSaveResult::Saved)
+    UserList saved;
+    if (saveUsersMerged(ws_.folders.progpath, base, edited, &saved) == UsersSaveResult::Saved) {
+        users_ = saved;
+    } else {
         informOwn(ws_.translator.translate(QStringLiteral("Die Benutzer konnten nicht gespeichert werden.")));
-    users_ = edited;
+        users_ = edited;
+    }
     const UsersChanged change = afterUserManagement(session_, users_, remembered);
     fillUserChoice();
     GrayOutFunctions();

@@ -67,6 +67,18 @@ TEST(DataFolder, ChoiceWriteTestAndCommandLine)
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("test.dat"))));
 }
 
+// The write test at every start must leave whatever the folder holds, also a
+// file of the user's that happens to be called "test.dat".
+TEST(DataFolder, WriteTestLeavesTheFolderAsItWas)
+{
+    test::TempWorkspace t;
+    test::writeAll(t.path(QStringLiteral("test.dat")), "meine Notizen");
+    const auto before = t.folderBytes();
+    EXPECT_TRUE(canWriteTestFile(t.dir.path()));
+    EXPECT_EQ(t.folderBytes(), before);
+    EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 TEST(AdminOptionsFile, ShortOrMissingFilesKeepTheDefault)
 {
     test::TempWorkspace t;

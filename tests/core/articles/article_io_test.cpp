@@ -2,11 +2,16 @@
 #include "core/articles/shared_access.h"
 #include "core/base/marker_file.h"
 
+#include "support/child_process.h"
+#include "support/fault_injection.h"
 #include "support/temp_workspace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QThread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,8 +62,7 @@ TEST(ArticleIo, FailedSaveReportsAndLeavesTheOldFile)
     t.ws->articles = {makeArticle(QStringLiteral("alt"))};
     ASSERT_EQ(SaveFile(*t.ws), SaveResult::Saved);
     const QByteArray before = test::readAll(t.ws->articleFilePath());
-    // A folder in the way of the work file makes the write fail, even for root.
-    ASSERT_TRUE(QDir(t.dir.path()).mkdir(QStringLiteral("templager.dat")));
+    const test::SimulatedFault renameFails(test::SimulatedFault::Call::Rename, "/lager.dat", EIO);
     t.prompter.expectInform(12);
     t.ws->articles.push_back(makeArticle(QStringLiteral("neu")));
     EXPECT_EQ(SaveFile(*t.ws), SaveResult::IoError);
@@ -130,4 +134,149 @@ TEST(SharedAccess, WritePhaseFirstCatchesUpWithAnotherWorkstationsSave)
     EXPECT_FALSE(QFile::exists(b.markerPath()));
     ASSERT_TRUE(SharedAccess::IstDBAktuell(*a.ws));
     EXPECT_EQ(a.ws->articles.size(), 3u);
+}
+
+// An article file that exists but cannot be read must not be replaced by the
+// next change: the list in memory is stale or empty.
+TEST(SharedAccess, UnreadableArticleFileRefusesEveryChange)
+{
+    TempWorkspace t;
+    t.ws->articles = {makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B"))};
+    ASSERT_EQ(SaveFile(*t.ws), SaveResult::Saved);
+    const QByteArray before = test::readAll(t.ws->articleFilePath());
+    test::openToEveryone(t.dir.path());
+    QFile::setPermissions(t.ws->articleFilePath(), {});
+
+    const int child = test::runInChild([&] {
+        base::ScriptedPrompter prompter;
+        app::Workspace ws(t.ws->folders, t.clock, prompter);
+        prompter.expectInform(13).expectInform(13).expectInform(13);
+        if (OpenFile(ws) != ReadResult::Unreadable)
+            return 1;
+        const auto change = SharedAccess::inWritePhase(ws, [&] {
+            ws.articles.push_back(makeArticle(QStringLiteral("neu")));
+            return true;
+        });
+        if (change != SharedAccess::Change::Refused)
+            return 2;
+        if (SharedAccess::IstDBAktuell(ws))
+            return 3;
+        if (QFile::exists(ws.markerPath()))
+            return 4;
+        if (!prompter.failures().isEmpty() || !prompter.finished()) {
+            fprintf(stderr, "%s\n", qPrintable(prompter.failures().join(u'\n')));
+            return 5;
+        }
+        return 0;
+    });
+    EXPECT_EQ(child, 0);
+    QFile::setPermissions(t.ws->articleFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(test::readAll(t.ws->articleFilePath()), before);
+}
+
+// Only a marker that exists is another workstation's; a folder where none can
+// be made (read-only share) is still read, and a change there says why not.
+TEST(SharedAccess, ReadOnlyFolderIsReadAndRefusesChangesWithTheReason)
+{
+    TempWorkspace t;
+    t.ws->articles = {makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B"))};
+    ASSERT_EQ(SaveFile(*t.ws), SaveResult::Saved);
+    const auto before = t.folderBytes();
+    QFile::setPermissions(t.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                            | QFile::ExeOther);
+
+    const int child = test::runInChild([&] {
+        base::ScriptedPrompter prompter;
+        app::Workspace ws(t.ws->folders, t.clock, prompter);
+        if (OpenFile(ws) != ReadResult::Read || ws.articles.size() != 2)
+            return 1;
+        prompter.expectInform(12);
+        const auto change = SharedAccess::inWritePhase(ws, [&] {
+            ws.articles.push_back(makeArticle(QStringLiteral("neu")));
+            return true;
+        });
+        if (change != SharedAccess::Change::Refused)
+            return 2;
+        if (!prompter.failures().isEmpty() || !prompter.finished()) {
+            fprintf(stderr, "%s\n", qPrintable(prompter.failures().join(u'\n')));
+            return 3;
+        }
+        const auto &m = prompter.shown().constLast();
+        return (m.title + m.text).contains(QStringLiteral("lagerschreibe.dat")) ? 0 : 4;
+    });
+    EXPECT_EQ(child, 0);
+    EXPECT_EQ(t.folderBytes(), before);
+}
+
+// Two workstations that both went on past message 42 save at once: each save
+// must replace the file whole, never write into the other's work file.
+TEST(SharedAccess, TwoProcessesSavingAtOnceLeaveAWholeFile)
+{
+    TempWorkspace t;
+    const ArticleList lists[2] = {
+        {makeArticle(QStringLiteral("kurz"))},
+        ArticleList(400, makeArticle(QStringLiteral("ein langer Artikelname"), {{Menge, QStringLiteral("12")}})),
+    };
+    QByteArray bytes[2];
+    for (int w = 0; w < 2; ++w) {
+        t.ws->articles = lists[w];
+        ASSERT_EQ(SaveFile(*t.ws), SaveResult::Saved);
+        bytes[w] = test::readAll(t.ws->articleFilePath());
+    }
+    ASSERT_NE(bytes[0].size(), bytes[1].size());
+
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 2; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            base::ScriptedPrompter prompter;
+            app::Workspace ws(t.ws->folders, t.clock, prompter);
+            ws.articles = lists[w];
+            int result = 0;
+            for (int i = 0; i < 300 && result == 0; ++i) {
+                if (SaveFile(ws) != SaveResult::Saved)
+                    result = 1;
+                const QByteArray now = test::readAll(ws.articleFilePath());
+                if (now != bytes[0] && now != bytes[1])
+                    result = 2;
+            }
+            ::_exit(result);
+        }
+        writers.push_back(pid);
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+    }
+    const QByteArray last = test::readAll(t.ws->articleFilePath());
+    EXPECT_TRUE(last == bytes[0] || last == bytes[1]);
+    EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no work file is left";
+}
+
+// A change whose save failed must not stay in memory: the next unrelated
+// save would write it after all (a sort order, hidden columns ...).
+TEST(SharedAccess, FailedSaveTakesTheChangeBack)
+{
+    TempWorkspace t;
+    t.ws->articles = {makeArticle(QStringLiteral("B")), makeArticle(QStringLiteral("A"))};
+    ASSERT_EQ(SaveFile(*t.ws), SaveResult::Saved);
+    const QByteArray before = test::readAll(t.ws->articleFilePath());
+    const int sortBefore = t.ws->articleSettings.sortspalte;
+    {
+        const test::SimulatedFault saveFails(test::SimulatedFault::Call::Rename, "/lager.dat", EIO);
+        t.prompter.expectInform(12);
+        const auto change = SharedAccess::inWritePhase(*t.ws, [&] {
+            std::swap(t.ws->articles[0], t.ws->articles[1]);
+            t.ws->articleSettings.sortspalte = sortBefore + 1;
+            return true;
+        });
+        EXPECT_EQ(change, SharedAccess::Change::IoError);
+    }
+    EXPECT_EQ(t.ws->articles[0].name, QStringLiteral("B"));
+    EXPECT_EQ(t.ws->articleSettings.sortspalte, sortBefore);
+    ASSERT_EQ(SaveFile(*t.ws), SaveResult::Saved);
+    EXPECT_EQ(test::readAll(t.ws->articleFilePath()), before);
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
 }

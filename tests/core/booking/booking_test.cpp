@@ -6,6 +6,7 @@
 #include "core/base/marker_file.h"
 #include "core/dbase/table.h"
 
+#include "support/fault_injection.h"
 #include "support/temp_workspace.h"
 
 #include <QDir>
@@ -458,8 +459,7 @@ TEST_F(Booking, ArticleFileThatCannotBeWrittenTakesTheRecordBack)
     store({stocked("5")});
     ASSERT_EQ(book(0, "1", Direction::Issue).result, BookingResult::Booked);
     const QByteArray before = test::readAll(t.path(s("lager.dat")));
-    // The work file of the save cannot be made.
-    ASSERT_TRUE(QDir(t.dir.path()).mkpath(s("templager.dat/x")));
+    const test::SimulatedFault saveFails(test::SimulatedFault::Call::Rename, "/lager.dat", EIO);
     t.prompter.expectInform(12);
     EXPECT_EQ(book(0, "1", Direction::Issue).result, BookingResult::IoError);
     EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
@@ -678,7 +678,7 @@ TEST_F(Booking, GroupSumOverArticlesWithTheSameKey)
     EXPECT_EQ(onDisk()[3].field(FreieSpalte1), s(""));
 
     // A save that fails puts the whole group back.
-    ASSERT_TRUE(QDir(t.dir.path()).mkpath(s("templager.dat/x")));
+    const test::SimulatedFault saveFails(test::SimulatedFault::Call::Rename, "/lager.dat", EIO);
     t.prompter.expectInform(12);
     const ArticleList before = ws().articles;
     EXPECT_EQ(book(1, "1", Direction::Receipt, options).result, BookingResult::IoError);

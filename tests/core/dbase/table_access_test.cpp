@@ -2,6 +2,8 @@
 
 #include "core/dbase/dbf_error.h"
 
+#include "support/fault_injection.h"
+
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -13,6 +15,7 @@ using morvane::dbase::fixtures::le16;
 using morvane::dbase::fixtures::le32;
 using morvane::dbase::fixtures::readAll;
 using morvane::dbase::fixtures::writeAll;
+using morvane::test::SimulatedFault;
 
 namespace {
 
@@ -379,6 +382,117 @@ TEST_F(TableAccess, DuplicateFieldNamesAreMadeUnique)
     EXPECT_EQ(t.field(1).name, "NAME2");
     EXPECT_EQ(t.field(2).name, "NAME3");
     EXPECT_EQ(t.fieldText(QStringLiteral("name3")), "3");
+}
+
+// FAT sticks and some shares have no hard links: new tables, their memo
+// files and the kept generation must still be made.
+TEST_F(TableAccess, FolderWithoutHardLinksStillCreatesAndKeepsGenerations)
+{
+    const SimulatedFault noLinks(SimulatedFault::Call::Link, dir.path().toStdString(), EPERM);
+    Table t;
+    prepare(t, "customers.dbf", fixtures::addressFields());
+    EXPECT_EQ(t.openOrCreate(), Table::OpenOutcome::Created);
+    t.insert();
+    t.setFieldText(0, "a");
+    t.setFieldText(2, "memo a");
+    t.post();
+    const QByteArray oldTable = readAll(path("customers.dbf"));
+    const QByteArray oldMemo = readAll(path("customers.dbt"));
+
+    Table::RebuildPlan plan;
+    plan.fields = fixtures::addressFields() << Field::character("Email", 50);
+    plan.keepOldAs = "customers0.dbf";
+    t.rebuild(plan);
+    EXPECT_GT(noLinks.hits(), 0);
+    EXPECT_EQ(column(t, 2), QStringList{"memo a"});
+    EXPECT_EQ(readAll(path("customers0.dbf")), oldTable);
+    EXPECT_EQ(readAll(path("customers0.dbt")), oldMemo);
+
+    // A memo file lost meanwhile is made again on the next memo written.
+    t.close();
+    ASSERT_TRUE(QFile::remove(path("customers.dbt")));
+    t.open();
+    t.first();
+    t.edit();
+    t.setFieldText(2, "memo neu");
+    t.post();
+    EXPECT_EQ(column(t, 2), QStringList{"memo neu"});
+}
+
+// Another workstation's rebuild may be writing its work file right now.
+TEST_F(TableAccess, RebuildNeverTouchesAnotherWorkFile)
+{
+    Table t;
+    makeTable(t, "orders.dbf", nameFields(), {{"a", "1"}});
+    writeAll(path("temp.dbf"), "someone else's copy");
+    Table::RebuildPlan plan;
+    plan.fields = {Field::character("Name", 20)};
+    t.rebuild(plan);
+    EXPECT_EQ(readAll(path("temp.dbf")), "someone else's copy");
+    EXPECT_EQ(column(t, 0), QStringList{"a"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no work file left behind";
+}
+
+// When the table cannot be replaced, the old table must keep its own memos.
+TEST_F(TableAccess, FailedRenameDuringARebuildKeepsTheOldPair)
+{
+    Table t;
+    makeTable(t, "customers.dbf", fixtures::addressFields(), {{"a", "1", "memo a"}, {"b", "2", QString(700, u'b')}});
+    t.first();
+    t.deleteRecord();  // the copy's memo blocks then differ from the old ones
+    const QByteArray oldTable = readAll(path("customers.dbf"));
+    const QByteArray oldMemo = readAll(path("customers.dbt"));
+
+    Table::RebuildPlan plan;
+    plan.fields = fixtures::addressFields();
+    {
+        const SimulatedFault renameFails(SimulatedFault::Call::Rename, "/customers.dbf", EIO);
+        EXPECT_EQ(errorOf([&] { t.rebuild(plan); }), DbfError::writeFailed().text());
+    }
+    EXPECT_EQ(readAll(path("customers.dbf")), oldTable);
+    EXPECT_EQ(readAll(path("customers.dbt")), oldMemo);
+    EXPECT_EQ(column(t, 2), QStringList{QString(700, u'b')});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no work file left behind";
+}
+
+TEST_F(TableAccess, HostileStateFromOtherFilesIsNotTrusted)
+{
+    // A tag made on a wide table must not point past the fields of a
+    // narrower table opened later with the same object.
+    Table t;
+    makeTable(t, "wide.dbf", {Field::character("A", 5), Field::character("B", 5), Field::character("C", 5)},
+              {{"1", "2", "z"}, {"3", "4", "y"}});
+    t.addIndexTag("BYC", "C");
+    t.close();
+    Table narrow;
+    makeTable(narrow, "narrow.dbf", {Field::character("A", 5)}, {{"x"}});
+    narrow.close();
+    t.setFileName("narrow.dbf");
+    t.open();
+    EXPECT_TRUE(t.indexNames().isEmpty());
+    EXPECT_NE(errorOf([&] { t.selectIndexTag("BYC"); }), "");
+    t.close();
+    t.setFileName("wide.dbf");
+    t.open();
+    t.addIndexTag("BYC", "C");
+    t.selectIndexTag("BYC");
+    EXPECT_EQ(column(t, 2), (QStringList{"y", "z"}));
+
+    // A record count in the header far beyond the file: the append goes to
+    // the end of the records, not gigabytes away.
+    QFile file(path("wide.dbf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(4);
+    file.write(QByteArray("\xF0\xFF\xFF\x7F", 4));
+    file.close();
+    t.selectIndexTag("");
+    t.insert();
+    t.setFieldText(0, "5");
+    t.post();
+    const QByteArray b = readAll(path("wide.dbf"));
+    EXPECT_EQ(b.size(), le16(b, 8) + 3 * 16 + 1);
+    EXPECT_EQ(le32(b, 4), 3u);
+    EXPECT_EQ(column(t, 0), (QStringList{"1", "3", "5"}));
 }
 
 }  // namespace

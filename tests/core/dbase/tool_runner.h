@@ -47,7 +47,9 @@ inline QString nodeModules()
     if (!fromEnv.isEmpty())
         return QString::fromLocal8Bit(fromEnv);
     // Without test.sh: the checkout's own npm folder.
-    return QDir(QStringLiteral(MORVANE_TEST_DATA)).absoluteFilePath(QStringLiteral("../../build-node/node_modules"));
+    // Cleaned, because the path may not pass through a folder that is not
+    // there ("tests/data" exists only where a test put data in it).
+    return QDir::cleanPath(QStringLiteral(MORVANE_TEST_DATA "/../../build-node/node_modules"));
 }
 
 // What the npm reader "dbffile" makes of a table: field names and records.

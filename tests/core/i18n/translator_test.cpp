@@ -1,6 +1,7 @@
 #include "core/i18n/message_table.h"
 #include "core/i18n/translator.h"
 
+#include "support/child_process.h"
 #include "support/temp_workspace.h"
 
 #include <QFile>
@@ -74,6 +75,11 @@ TEST(Dictionary, FileRoundTripAndDamagedFiles)
     for (qsizetype cut = 0; cut < bytes.size(); ++cut)
         back.parse(bytes.left(cut));
 
+    // Counts whose product overflows 64 bits must still read as damaged.
+    EXPECT_EQ(back.parse(QByteArray("\xff\xff\xff\x7f\xff\xff\xff\x7f\x00\x00\x00\x00", 12)),
+              Dictionary::LoadStatus::Corrupted);
+    EXPECT_EQ(back.size(), 0);
+
     // Millions of entries without slots take no bytes in the file.
     EXPECT_EQ(back.parse(QByteArray("\x00\x00\x00\x00\x01\x00\x00\x01", 8)), Dictionary::LoadStatus::Corrupted);
     EXPECT_EQ(back.size(), 0);
@@ -88,6 +94,35 @@ TEST(Dictionary, CorruptFileIsKeptAsideAndAnnounced)
     EXPECT_EQ(t.ws->loadDictionary(), Dictionary::LoadStatus::Corrupted);
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".corrupt")));
     EXPECT_TRUE(t.prompter.failures().isEmpty());
+}
+
+// The user's own dictionary holds renamed columns and warehouse names; a run
+// that could not read it must not replace it with the few texts it knows.
+TEST(Dictionary, UnreadableFileIsReportedAndNeverSavedOver)
+{
+    test::TempWorkspace t;
+    const QString path = t.ws->folders.appdatapath + QStringLiteral("translate.dat");
+    Dictionary own;
+    own.setText(own.add(QStringLiteral("Lager 2")), 1, QStringLiteral("Keller"));
+    test::writeAll(path, own.serialize());
+    const QByteArray before = test::readAll(path);
+    test::openToEveryone(t.dir.path());
+    QFile::setPermissions(path, {});
+
+    const int child = test::runInChild([&] {
+        base::ScriptedPrompter prompter;
+        app::Workspace ws(t.ws->folders, t.clock, prompter);
+        prompter.expectInform(13);
+        if (ws.loadDictionary() != Dictionary::LoadStatus::Unreadable)
+            return 1;
+        ws.translator.translate(QStringLiteral("Ein neuer Text"));
+        if (ws.saveDictionaryIfChanged())
+            return 2;
+        return prompter.failures().isEmpty() && prompter.finished() ? 0 : 3;
+    });
+    EXPECT_EQ(child, 0);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(test::readAll(path), before);
 }
 
 TEST(Translator, ManyNewTextsAreSavedOnce)

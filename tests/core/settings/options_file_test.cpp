@@ -104,3 +104,51 @@ TEST(OptionsStore, SavingKeepsAnotherWorkstationsChanges)
     EXPECT_FALSE(c.options.adminSwitch[1]);
     EXPECT_EQ(c.options.defaultVat, 7);
 }
+
+// A warehouse name renamed in the dictionary must survive the next save of
+// the options, which re-reads the file that still holds the old name.
+TEST(OptionsStore, SavingKeepsAWarehouseNameJustRenamed)
+{
+    test::TempWorkspace t;
+    OptionsStore::LoadOptions(*t.ws);
+    const int slot = t.ws->options.language;
+    const int entry = t.ws->dictionary.add(QStringLiteral("Didur 2"));
+    t.ws->dictionary.setText(entry, slot, QStringLiteral("Keller"));
+    ASSERT_TRUE(OptionsStore::SaveOptions(*t.ws));
+
+    t.ws->dictionary.setText(entry, slot, QStringLiteral("Halle"));
+    ASSERT_TRUE(OptionsStore::SaveOptions(*t.ws));
+    EXPECT_EQ(t.ws->dictionary.entry(entry).texts[std::size_t(slot)], QStringLiteral("Halle"));
+
+    i18n::Dictionary reread;
+    reread.setText(reread.add(QStringLiteral("Didur 2")), slot, QStringLiteral("?"));
+    OptionsFile::parse(test::readAll(OptionsStore::path(*t.ws)), reread);
+    EXPECT_EQ(reread.entry(0).texts[std::size_t(slot)], QStringLiteral("Halle"));
+}
+
+// The administrator password is shifted before it is stored in the file's
+// code page; a character that then falls outside it would come back as "?"
+// and lock the administrator out.
+TEST(OptionsFile, AdministratorPasswordsThatCannotBeStoredAreFound)
+{
+    struct Case {
+        const char *password;
+        const char *unstorable;
+    };
+    const Case cases[] = {
+        {"geheim", ""},     {"Grüße!", ""},  {"", ""},        {"a€b", "€"},
+        {"£ und ł", "£ł"},   {"\x01", "\x01"}, {"€€", "€"},
+    };
+    i18n::Dictionary dictionary;
+    for (const Case &c : cases) {
+        const QString password = QString::fromUtf8(c.password);
+        EXPECT_EQ(OptionsFile::unstorablePasswordCharacters(password), QString::fromUtf8(c.unstorable)) << c.password;
+        if (*c.unstorable)
+            continue;
+        Options o;
+        o.adminPassword = password;
+        o.adminPasswordRepeat = password;
+        EXPECT_EQ(OptionsFile::parse(OptionsFile::serialize(o, dictionary), dictionary).options.adminPassword, password)
+            << c.password;
+    }
+}

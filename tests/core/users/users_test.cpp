@@ -3,11 +3,15 @@
 #include "core/settings/users.h"
 #include "core/settings/users_login.h"
 
+#include "support/child_process.h"
 #include "support/temp_workspace.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace morvane;
 using namespace morvane::settings;
@@ -233,4 +237,66 @@ TEST(Rights, TableOverRepresentativeUsers)
         EXPECT_EQ(state("PrintBtn"), c.e.fileMenu) << c.who;
         EXPECT_EQ(g.showPurchasePrice, c.e.ekPrice) << c.who;
     }
+}
+
+TEST(UserManagement, MergeKeepsWhatEachSideChanged)
+{
+    const User anna = makeUser("Anna", "a"), bert = makeUser("Bert", "b"), carl = makeUser("Carl", "c");
+    const User annaNew = makeUser("Anna", "neu"), bertNew = makeUser("Bert", "b", {3});
+    struct Case {
+        const char *what;
+        UserList base, ours, theirs, merged;
+    };
+    const Case cases[] = {
+        {"added elsewhere is kept", {anna}, {anna}, {anna, bert}, {anna, bert}},
+        {"added here is kept", {anna}, {anna, carl}, {anna, bert}, {anna, bert, carl}},
+        {"deleted here goes", {anna, bert}, {anna}, {anna, bert}, {anna}},
+        {"deleted elsewhere goes", {anna, bert}, {anna, bert}, {anna}, {anna}},
+        {"changed elsewhere is taken", {anna, bert}, {anna, bert}, {anna, bertNew}, {anna, bertNew}},
+        {"changed here wins", {anna}, {annaNew}, {anna}, {annaNew}},
+        {"changed here, deleted elsewhere: kept", {anna, bert}, {anna, bertNew}, {anna}, {anna, bertNew}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(mergeUsers(c.base, c.ours, c.theirs), c.merged) << c.what;
+}
+
+// The administrator's window stays open while another workstation adds a
+// user: saving the window must not drop that user.
+TEST(UserManagement, SavingKeepsAUserAnotherProcessAddedMeanwhile)
+{
+    test::TempWorkspace t;
+    const QString folder = t.dir.path() + u'/';
+    ASSERT_EQ(SaveBenutzer(folder, {makeUser("Anna", "a"), makeUser("Bert", "b")}), UsersSaveResult::Saved);
+    int opened[2], goOn[2];
+    ASSERT_EQ(::pipe(opened), 0);
+    ASSERT_EQ(::pipe(goOn), 0);
+
+    const pid_t admin = ::fork();
+    ASSERT_GE(admin, 0);
+    if (admin == 0) {
+        const UserList base = LoadBenutzer(folder);
+        char c = 'o';
+        if (::write(opened[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1)
+            ::_exit(1);
+        UserList edited = {makeUser("Anna", "neu"), makeUser("Carl", "c")};  // Bert deleted
+        ::_exit(saveUsersMerged(folder, base, edited) == UsersSaveResult::Saved ? 0 : 2);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(opened[0], &c, 1), 1);
+    const int other = test::runInChild(
+        [&] {
+            UserList base = LoadBenutzer(folder);
+            UserList withDora = base;
+            withDora.push_back(makeUser("Dora", "d"));
+            return saveUsersMerged(folder, base, withDora) == UsersSaveResult::Saved ? 0 : 1;
+        },
+        {false});
+    EXPECT_EQ(other, 0);
+    ASSERT_EQ(::write(goOn[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(admin, &status, 0), admin);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {opened[0], opened[1], goOn[0], goOn[1]})
+        ::close(fd);
+    EXPECT_EQ(LoadBenutzer(folder), (UserList{makeUser("Anna", "neu"), makeUser("Dora", "d"), makeUser("Carl", "c")}));
 }

@@ -1,6 +1,7 @@
 #include "core/addresses/address_fields.h"
 #include "core/app/process_launcher.h"
 #include "core/articles/article_io.h"
+#include "core/dbase/dbf_error.h"
 #include "ui/addresses/address_actions.h"
 #include "ui/addresses/kunde_form.h"
 #include "ui/addresses/kunden_form.h"
@@ -29,6 +30,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace morvane;
 using namespace morvane::ui;
@@ -268,3 +272,156 @@ TEST_F(AddressWindows, SupplierNamesFillTheChosenListColumn)
 }
 
 }  // namespace
+
+namespace {
+
+void openCustomers(dbase::Table &t, const QString &folder)
+{
+    t.setFolder(folder);
+    t.setFileName(QStringLiteral("customers.dbf"));
+    t.open();
+}
+
+// Another workstation, as a second process working on the table directly.
+// `work` runs there; the result is its exit code.
+int otherWorkstation(const QString &folder, const std::function<void(dbase::Table &)> &work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 0;
+        try {
+            dbase::Table t;
+            openCustomers(t, folder);
+            work(t);
+            t.close();
+        } catch (const dbase::DbfError &e) {
+            fprintf(stderr, "other workstation: %s\n", qPrintable(e.text()));
+            code = 1;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST_F(AddressWindows, SavingWritesOnlyWhatWasTypedIntoTheRecordOpened)
+{
+    TKundenForm &window = *actions->KundenForm();
+    window.show();
+    for (const char *firma : {"Alpha", "Beta"}) {
+        click(window, "InsertBtn");
+        type(window, 1, QString::fromLatin1(firma));
+        click(window, "PostBtn");
+    }
+    ASSERT_EQ(window.currentRecord(), 2u) << "the number the append gave";
+
+    // Another workstation changes the place of the record shown here.
+    window.selectRecord(1);
+    EXPECT_EQ(otherWorkstation(data.path(), [](dbase::Table &t) {
+                  t.go(1);
+                  t.edit();
+                  t.setFieldText(6, QStringLiteral("Bonn"));
+                  t.post();
+              }),
+              0);
+    type(window, 2, "Meier");
+    click(window, "PostBtn");
+    auto rows = tableRows("customers.dbf");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1], "Meier");
+    EXPECT_EQ(rows[0][6], "Bonn") << "the other workstation's change stays";
+
+    // A record the filter hides after its change is still the one edited.
+    window.SuchEd->setText("alpha");
+    QTest::keyClick(window.SuchEd, Qt::Key_Return);
+    ASSERT_EQ(window.model()->rowCount(), 1);
+    type(window, 1, "Zeta");
+    click(window, "PostBtn");
+    type(window, 3, "Hans");
+    click(window, "PostBtn");
+    click(window, "AllezeigenBtn");
+    rows = tableRows("customers.dbf");
+    ASSERT_EQ(rows.size(), 2) << "no duplicate";
+    EXPECT_EQ(rows[0][0], "Zeta");
+    EXPECT_EQ(rows[0][2], "Hans");
+    window.hide();
+}
+
+TEST_F(AddressWindows, EngineErrorsAreShownAndTheRestWorks)
+{
+    TKundenForm &window = *actions->KundenForm();
+    window.show();
+    for (const char *firma : {"Alpha", "Beta"}) {
+        click(window, "InsertBtn");
+        type(window, 1, QString::fromLatin1(firma));
+        window.DBMemo1->setPlainText(QStringLiteral("Notiz ") + QString::fromLatin1(firma));
+        click(window, "PostBtn");
+    }
+    base::ScriptedPrompter scripted;
+    form->workspace().prompter = &scripted;
+
+    // One damaged memo pointer: that record shows the reason, the others and
+    // the filter go on working.
+    {
+        dbase::Table t;
+        openCustomers(t, data.path());
+        const int memo = 12;
+        ASSERT_EQ(t.field(memo).type, dbase::FieldType::Memo);
+        const qint64 at = t.header().recordOffset(1) + t.field(memo).offset;
+        t.close();
+        QFile file(data.path() + "/customers.dbf");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(at);
+        file.write("kaputt!!!!");
+    }
+    window.selectRecord(2);
+    window.selectRecord(1);
+    EXPECT_EQ(window.findChild<QComboBox *>("DBComboBox1")->currentText(), "Alpha");
+    EXPECT_FALSE(window.DBMemo1->placeholderText().isEmpty());
+    window.SuchEd->setText("beta");
+    QTest::keyClick(window.SuchEd, Qt::Key_Return);
+    EXPECT_EQ(window.model()->rowCount(), 1);
+    click(window, "AllezeigenBtn");
+
+    // A grid edit of a record another workstation is changing is refused
+    // aloud, and the record stays as it was.
+    int locked[2], release[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        dbase::Table t;
+        openCustomers(t, data.path());
+        t.go(2);
+        t.edit();
+        char c = 'l';
+        if (::write(locked[1], &c, 1) == 1)
+            (void)::read(release[0], &c, 1);
+        t.cancel();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(locked[0], &c, 1), 1);
+    scripted.expectInform(0);
+    const int row = window.model()->rowOf(2);
+    EXPECT_FALSE(window.model()->setData(window.model()->index(row, 0), "Gamma", Qt::EditRole));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scripted.finished(); }, 5000));
+    // So is deleting it.
+    window.selectRecord(2);
+    scripted.expectAsk(0, base::Answer::Ok).expectInform(0);
+    click(window, "DeleteBtn");
+    EXPECT_TRUE(scripted.finished());
+    ASSERT_EQ(::write(release[1], &c, 1), 1);
+    ::waitpid(holder, nullptr, 0);
+    for (int fd : {locked[0], locked[1], release[0], release[1]})
+        ::close(fd);
+    dbase::Table check;
+    openCustomers(check, data.path());
+    check.go(2);
+    EXPECT_EQ(check.fieldText(0), "Beta");
+    EXPECT_TRUE(scripted.failures().isEmpty()) << scripted.failures().join(u'\n').toStdString();
+    window.hide();
+}

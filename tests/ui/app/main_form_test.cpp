@@ -4,6 +4,7 @@
 #include "ui/app/main_menu.h"
 #include "ui/articles/article_table_model.h"
 
+#include "support/fault_injection.h"
 #include "support/temp_workspace.h"
 
 #include <QAction>
@@ -113,6 +114,30 @@ TEST(MainForm, HeaderClickSortsAndSavesTheFile)
     EXPECT_EQ(second->workspace().articles, form->workspace().articles);
     EXPECT_EQ(second->workspace().articleSettings.sortspalte, 1 + Menge);
     EXPECT_TRUE(second->workspace().articleSettings.sortdir);
+}
+
+// A sort whose save failed must not stay in the list: the next unrelated
+// save would write it after all.
+TEST(MainForm, HeaderClickWhoseSaveFailsLeavesTheOrderAsItWas)
+{
+    Fixture fixture({test::makeArticle(u"b"_qs, {{Menge, u"1"_qs}}), test::makeArticle(u"a"_qs, {{Menge, u"7"_qs}})});
+    auto form = fixture.start();
+    const QString file = fixture.data.filePath(QStringLiteral("lager.dat"));
+    const QByteArray before = test::readAll(file);
+    const ArticleList order = form->workspace().articles;
+    const int sortBefore = form->workspace().articleSettings.sortspalte;
+    base::ScriptedPrompter scripted;
+    form->workspace().prompter = &scripted;
+    scripted.expectInform(12);
+    {
+        const test::SimulatedFault saveFails(test::SimulatedFault::Call::Rename, "/lager.dat", EIO);
+        form->articleView()->horizontalHeader()->sectionClicked(1 + Menge);
+    }
+    EXPECT_TRUE(scripted.finished());
+    EXPECT_EQ(form->workspace().articles, order);
+    EXPECT_EQ(form->workspace().articleSettings.sortspalte, sortBefore);
+    EXPECT_EQ(test::readAll(file), before);
+    EXPECT_EQ(form->articleModel()->data(form->articleModel()->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("b"));
 }
 
 TEST(MainForm, AnotherWorkstationsSaveShowsWithinASecondKeepingTheMarkedArticle)

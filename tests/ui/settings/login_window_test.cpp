@@ -28,6 +28,9 @@
 
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace morvane;
 
 namespace {
@@ -220,6 +223,40 @@ TEST(LoginWindow, NewRestrictedUserThroughUserManagementThenDeletingTheLoggedInU
     EXPECT_FALSE(w.button("NewArtikelBtn")->isEnabled());
     EXPECT_FALSE(w.item("Artikel duplizieren...")->isEnabled());
     EXPECT_TRUE(w.button("DelBtn")->isEnabled());
+}
+
+// Another workstation adds a user while the administrator has the user
+// list open here: closing the list must keep that user.
+TEST(LoginWindow, UserManagementKeepsAUserAnotherWorkstationAddedMeanwhile)
+{
+    Window w({user("Chefin", "", {})}, [](Window &started) {
+        ui::TEinloggenForm *login = started.actions->EinloggenForm();
+        whenShown(login, [login] {
+            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
+            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
+        });
+    });
+    const QString folder = w.data.path() + u'/';
+    ui::TBenutzerVerwaltungForm *management = w.actions->BenutzerVerwaltungForm();
+    whenShown(management, [&] {
+        const pid_t other = ::fork();
+        if (other == 0) {
+            const settings::UserList base = settings::LoadBenutzer(folder);
+            settings::UserList more = base;
+            more.push_back(user("Lager", "", {}));
+            ::_exit(settings::saveUsersMerged(folder, base, more) == settings::UsersSaveResult::Saved ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(other, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        management->accept();
+    });
+    w.actions->BenutzerBearbeitenClick();
+
+    const settings::UserList stored = settings::LoadBenutzer(folder);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].name, QStringLiteral("Lager"));
+    ASSERT_EQ(w.actions->users().size(), 2u) << "the user choice shows the merged list";
 }
 
 TEST(LoginWindow, UserEditorRefusesAPasswordTheFileCannotHold)
