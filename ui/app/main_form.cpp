@@ -47,6 +47,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -144,7 +145,10 @@ void TMainForm::FormCreate()
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
-    WindowStateStorage::restore(this);
+    // The delivered size, unless the stored state of the last run has one.
+    resize(1100, 700);
+    memoHeight_ = WindowStateStorage::restore(this).value(QStringLiteral("ProtokollMemoHeight")).toInt();
+    ws_->files = warehouses::WarehouseFiles::forWarehouse(FindALagerNr());
     applyCheckedStyle();
 
     setTimer(Timer1, "Timer1", 100);
@@ -158,7 +162,19 @@ void TMainForm::FormCreate()
         if (ArtNrEd->isVisible() && ArtNrEd->isEnabled())
             ArtNrEd->setFocus();
     });
-    resize(1100, 700);
+}
+
+int TMainForm::FindALagerNr() const
+{
+    int number = 0;
+    for (const QAction *a : findChild<QMenu *>(QStringLiteral("Didur1"))->actions()) {
+        if (!a->isCheckable())
+            continue;
+        ++number;
+        if (a->isChecked())
+            return number;
+    }
+    return warehouses::WarehouseFiles::kFirst;
 }
 
 void TMainForm::buildLayout()
@@ -375,8 +391,9 @@ void TMainForm::FormShow()
 
     QApplication::setApplicationName(ws_->translator.translate(QStringLiteral("Morvane")));
     oldmaincaption_ = windowTitle();
-    setWindowTitle(oldmaincaption_ + QStringLiteral(" - ") + ws_->translator.translate(QStringLiteral("Didur "))
-                   + QString::number(ws_->files.alagernr));
+    setWindowTitle(oldmaincaption_ + QStringLiteral(" - ") + warehouses::warehouseName(ws_->translator, ws_->files.alagernr));
+    if (memoHeight_ > 0)
+        Splitter1->setSizes({std::max(1, Splitter1->height() - memoHeight_), memoHeight_});
     statusBar()->showMessage(ws_->translator.translate(QStringLiteral("Datenbankverzeichnis: ")) + ws_->folders.progpath);
     const QList<QWidget *> windows{articleActions_->NeuerArtikelForm(), userActions_->EinloggenForm(),
                                    userActions_->AdminPassForm(), userActions_->BenutzerVerwaltungForm()};
@@ -581,9 +598,16 @@ void TMainForm::applyCheckedStyle()
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     Timer2.stop();
-    WindowStateStorage::save(this, {{QStringLiteral("ProtokollMemoHeight"), ProtokollMemo->height()}});
+    // A hidden memo has no height of its own: the stored one stays.
+    if (ProtokollMemo->isVisible())
+        memoHeight_ = ProtokollMemo->height();
+    QVariantMap values;
+    if (memoHeight_ > 0)
+        values.insert(QStringLiteral("ProtokollMemoHeight"), memoHeight_);
+    WindowStateStorage::save(this, values);
     ws_->saveDictionaryIfChanged();
-    // The automatic export and backups at exit run here unless noautoexport_.
+    if (!noautoexport_ && exportAtClose)
+        exportAtClose();
     event->accept();
 }
 

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -58,6 +59,10 @@ public:
     // (the change detection of Timer2).
     void Timer2Timer();
 
+    // The automatic export and backups when the window closes; skipped by
+    // "Beenden ohne automatischen Export".
+    std::function<void()> exportAtClose;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -68,6 +73,8 @@ private:
     void buildLayout();
     void connectMenu();
     QAction *action(const char *caption) const;
+    // The warehouse whose item of the "Didur" menu is checked.
+    int FindALagerNr() const;
 
     void applyColumnLayout();
     void reloadList();
@@ -103,6 +110,7 @@ private:
     bool noautoexport_ = false;
     bool colinited_ = false;
     QString oldmaincaption_;
+    int memoHeight_ = 0;  // of the protocol memo, kept with the window state
 
     // Controls, named as the rest of the program knows them.
     QTableView *ListView1 = nullptr;

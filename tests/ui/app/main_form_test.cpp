@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +230,36 @@ TEST(MainForm, CheckMarksAndStyleSurviveARestart)
     EXPECT_EQ(form->workspace().format.decimalSeparator, QChar(u','));
     EXPECT_EQ(form->workspace().format.shortDateFormat, QStringLiteral("dd.MM.yyyy"));
     menuAction(*form, "Windows")->trigger();  // leave the default look for the tests after this one
+}
+
+TEST(MainForm, SizeMemoHeightAndWarehouseOfTheLastRun)
+{
+    Fixture fixture(generateSampleArticles(3, 4));
+    {
+        auto form = fixture.start();
+        form->resize(860, 540);
+        auto *memo = form->findChild<QWidget *>(QStringLiteral("ProtokollMemo"));
+        memo->setVisible(true);
+        auto *splitter = form->findChild<QSplitter *>(QStringLiteral("Splitter1"));
+        QApplication::processEvents();
+        splitter->setSizes({splitter->height() - 120, 120});
+        QApplication::processEvents();
+        ASSERT_EQ(memo->height(), 120);
+        menuAction(*form, "Didur 3")->setChecked(true);
+        form->close();
+    }
+    auto form = fixture.start();
+    EXPECT_EQ(form->size(), QSize(860, 540));
+    EXPECT_EQ(form->workspace().files.alagernr, 3);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvell Tessaro 1.0 - Didur 3"));
+    EXPECT_EQ(form->articleModel()->rowCount(), 0) << "warehouse 3 has no articles yet";
+    auto *memo = form->findChild<QWidget *>(QStringLiteral("ProtokollMemo"));
+    memo->setVisible(true);
+    QApplication::processEvents();
+    EXPECT_EQ(memo->height(), 120);
+    // Leave warehouse 1 checked for the tests after this one.
+    menuAction(*form, "Didur 1")->setChecked(true);
+    form->close();
 }
 
 TEST(MainForm, ReorderedColumnsShowTheSameValuesAfterARestart)
