@@ -14,7 +14,9 @@
 #include "ui/addresses/address_actions.h"
 #include "ui/addresses/kunden_form.h"
 #include "ui/addresses/lieferant_form.h"
+#include "ui/app/about_box.h"
 #include "ui/app/admin_form.h"
+#include "ui/app/anzahl_der_tage_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
 #include "ui/printing/print_settings_forms.h"
@@ -145,6 +147,8 @@ void TMainForm::FormCreate()
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
+    AboutBox = new TAboutBox(this);
+    AnzahlderTageForm = new TAnzahlderTageForm(this);
     // The delivered size, unless the stored state of the last run has one.
     resize(1100, 700);
     memoHeight_ = WindowStateStorage::restore(this).value(QStringLiteral("ProtokollMemoHeight")).toInt();
@@ -325,6 +329,9 @@ void TMainForm::connectMenu()
     connect(action("Schriftart für den Druck..."), &QAction::triggered, this, [this] { FontForPrinting(this); });
     connect(action("Übersetzen..."), &QAction::triggered, this, &TMainForm::bersetzen1Click);
     connect(action("Administrator Menü..."), &QAction::triggered, this, &TMainForm::AdministratorMen1Click);
+    connect(action("Über das Programm..."), &QAction::triggered, this, [this] { AboutBox->exec(); });
+    connect(action("Anzahl der Tage einstellen, bis die Zeile rot hinterlegt wird..."), &QAction::triggered, this,
+            &TMainForm::AnzahlderTageeinstellen1Click);
     connect(action("Alle Funktionen anzeigen"), &QAction::toggled, this, [this](bool on) { showAllFunctions(this, on); });
     connect(action("Deutsches Datums und Zahlenformat immer verwenden (System Einstellungen gelten nicht)"),
             &QAction::toggled, this, &TMainForm::GermanFormatCheckClick);
@@ -335,6 +342,15 @@ void TMainForm::connectMenu()
                                "Farbe nicht als Hintergrundfarbe, sondern als Ampel-Icon",
                                "Bei Ampel Icons: Zeile rot hinterlegen, wenn Mindestbestand unterschritten"})
         connect(action(option), &QAction::toggled, this, &TMainForm::ListOptionChanged);
+}
+
+void TMainForm::AnzahlderTageeinstellen1Click()
+{
+    if (AnzahlderTageForm->exec() != QDialog::Accepted)
+        return;
+    AnzahlderTageForm->saveState();
+    ws_->listOptions.tageBisRot = AnzahlderTageForm->days();
+    ListView1->viewport()->update();
 }
 
 void TMainForm::ListOptionChanged()
@@ -362,6 +378,8 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
+    AnzahlderTageForm->restoreState();
+    ws_->listOptions.tageBisRot = AnzahlderTageForm->days();
     const QString adminFile = ws_->folders.appdatapath + QStringLiteral("adminoptions.dat");
     const app::DataFolderChoice choice = settings::AdminOptionsFile::load(adminFile);
     const app::DataFolderDecision decision = app::chooseDataFolder(*ws_, choice, commandLine_);

@@ -25,6 +25,8 @@ class QTableView;
 namespace morvane::ui {
 
 class AddressActions;
+class TAboutBox;
+class TAnzahlderTageForm;
 class ArticleActions;
 class ArticleTableModel;
 class BookingActions;
@@ -86,6 +88,7 @@ private:
     void SpaltenUmbennen1Click();
     void SpaltenAusblenden1Click();
     void ListOptionChanged();
+    void AnzahlderTageeinstellen1Click();
     void showDataFolder();
     void LanguageClick(int slot);
     void bersetzen1Click();
@@ -124,6 +127,8 @@ private:
     QDoubleSpinBox *MengeEd = nullptr;
     QLineEdit *ArtNrEd = nullptr;
     QComboBox *BenutzerCombo = nullptr;
+    TAboutBox *AboutBox = nullptr;
+    TAnzahlderTageForm *AnzahlderTageForm = nullptr;
 
     // General printing ("Drucker einrichten"); labels and receipts keep their own.
     QPrinter printer0_;

@@ -1,5 +1,6 @@
 #include "ui/articles/article_actions.h"
 
+#include "core/articles/article_links.h"
 #include "core/articles/category_lists.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
@@ -11,12 +12,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QUrl>
 
 #include <algorithm>
 #include <set>
@@ -48,6 +51,16 @@ ArticleActions::ArticleActions(TMainForm &form, const settings::Session &session
         if (a->objectName().startsWith(duplicate) && a->objectName().mid(duplicate.size()).toInt() > 0)
             connect(a, &QAction::triggered, this, &ArticleActions::Artikelduplizieren1Click);
     }
+    // "Zeige Bild..." and "Öffne Link..." of the menu and the list's popup menu.
+    auto onTwins = [this](const QString &caption, void (ArticleActions::*handler)()) {
+        const QString name = menuItemName(caption).chopped(1);
+        for (QAction *a : form_.findChildren<QAction *>()) {
+            if (a->objectName().startsWith(name) && a->objectName().mid(name.size()).toInt() > 0)
+                connect(a, &QAction::triggered, this, handler);
+        }
+    };
+    onTwins(QStringLiteral("Zeige Bild..."), &ArticleActions::ZeigeBild1Click);
+    onTwins(QString::fromUtf8("Öffne Link..."), &ArticleActions::OeffneLink1Click);
     auto onMenu = [this](const char *caption, void (ArticleActions::*handler)()) {
         if (QAction *a = action(caption))
             connect(a, &QAction::triggered, this, handler);
@@ -288,6 +301,24 @@ void ArticleActions::InhaltderfreienSpaltefrneueArtikelvoreinstellen1Click()
         QStringLiteral("Freie Spalte 1:"), QLineEdit::Normal, firstFreeColumnPreset, &ok);
     if (ok)
         firstFreeColumnPreset = text;
+}
+
+void ArticleActions::ZeigeBild1Click()
+{
+    const int row = currentRow();
+    if (row < 0 || row >= int(ws_.articles.size()))
+        return;
+    for (const QString &file : pictureFiles(ws_.articles[std::size_t(row)]))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void ArticleActions::OeffneLink1Click()
+{
+    const int row = currentRow();
+    if (row < 0 || row >= int(ws_.articles.size()))
+        return;
+    if (const QUrl url = webLink(ws_.articles[std::size_t(row)]); !url.isEmpty())
+        QDesktopServices::openUrl(url);
 }
 
 }  // namespace morvane::ui

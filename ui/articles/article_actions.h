@@ -61,6 +61,10 @@ public:
     void MwStfralleArtikelsetzen1Click();
     void SpaltenunterArtikelbearbeitenausblenden1Click();
     void InhaltderfreienSpaltefrneueArtikelvoreinstellen1Click();
+    // The selected article's pictures in the picture viewer, its link in the
+    // browser.
+    void ZeigeBild1Click();
+    void OeffneLink1Click();
     // Applies the field hiding and the purchase-price rule to the dialog.
     void BlendeSpaltenAus();
 

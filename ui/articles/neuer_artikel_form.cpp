@@ -1,6 +1,7 @@
 #include "ui/articles/neuer_artikel_form.h"
 
 #include "core/articles/article_editing.h"
+#include "core/articles/article_links.h"
 #include "core/base/decimal.h"
 #include "ui/articles/article_value_forms.h"
 
@@ -283,8 +284,10 @@ QWidget *TNeuerArtikelForm::basicPage()
             FileNameEdit1->appendPlainText(f);
     });
     connect(showPictures, &QPushButton::clicked, this, [this] {
-        for (const QString &f : FileNameEdit1->toPlainText().split(u'\n', Qt::SkipEmptyParts))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(f.trimmed()));
+        Article shown;
+        shown.field(Bild) = FileNameEdit1->toPlainText();
+        for (const QString &f : pictureFiles(shown))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(f));
     });
     connect(clearPictures, &QPushButton::clicked, FileNameEdit1, &QPlainTextEdit::clear);
     govern("Bild", right.add(QStringLiteral("Bild:"), FileNameEdit1, {addPictures, showPictures, clearPictures}));
@@ -338,8 +341,9 @@ QWidget *TNeuerArtikelForm::extendedPage()
     LinkEd = lineEdit("LinkEd");
     auto *open = pushButton(QString::fromUtf8("Öffne Link..."), "OeffneLinkBtn");
     connect(open, &QPushButton::clicked, this, [this] {
-        const QUrl url = QUrl::fromUserInput(LinkEd->text().trimmed());
-        if (url.isValid() && !LinkEd->text().trimmed().isEmpty())
+        Article shown;
+        shown.field(LinkAufInternetseite) = LinkEd->text();
+        if (const QUrl url = webLink(shown); !url.isEmpty())
             QDesktopServices::openUrl(url);
     });
     govern("Link auf Internetseite", rows.add(QStringLiteral("Link auf Internetseite:"), LinkEd, {open}));

@@ -48,7 +48,8 @@ void translateObject(QObject *object, i18n::Translator &t)
     if (auto *widget = qobject_cast<QWidget *>(object); widget && widget->isWindow())
         widget->setWindowTitle(tr(widget->windowTitle()));
     if (auto *label = qobject_cast<QLabel *>(object)) {
-        label->setText(tr(label->text()));
+        if (!isUserData(label))
+            label->setText(tr(label->text()));
     } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
         button->setText(tr(button->text()));
         button->setToolTip(tr(button->toolTip()));

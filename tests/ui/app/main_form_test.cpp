@@ -12,7 +12,10 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
+#include <QDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -260,6 +263,44 @@ TEST(MainForm, SizeMemoHeightAndWarehouseOfTheLastRun)
     // Leave warehouse 1 checked for the tests after this one.
     menuAction(*form, "Didur 1")->setChecked(true);
     form->close();
+}
+
+TEST(MainForm, RedRowDaysAreSetKeptAndTheAboutWindowShowsTheVersion)
+{
+    Fixture fixture(generateSampleArticles(2, 1));
+    {
+        auto form = fixture.start();
+        EXPECT_EQ(form->workspace().listOptions.tageBisRot, 30);
+        auto *days = form->findChild<QDialog *>(QStringLiteral("AnzahlderTageForm"));
+        ASSERT_TRUE(days);
+        auto *edit = days->findChild<QSpinBox *>(QStringLiteral("TageEd"));
+        // Typed beyond the range, the field keeps to 1..10000; Cancel changes nothing.
+        for (const auto &[typed, button] : {std::pair{"99999", "AbbrechenBtn"}, {"12", "OKBtn"}}) {
+            QTimer::singleShot(0, days, [days, edit, typed = typed, button = button] {
+                QTest::qWaitFor([days] { return days->isVisible(); }, 5000);
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromLatin1(typed));
+                EXPECT_LE(edit->value(), 10000);
+                days->findChild<QPushButton *>(QLatin1String(button))->click();
+            });
+            menuAction(*form, "Anzahl der Tage einstellen, bis die Zeile rot hinterlegt wird...")->trigger();
+        }
+        EXPECT_EQ(form->workspace().listOptions.tageBisRot, 12);
+        form->close();
+    }
+    auto form = fixture.start();
+    EXPECT_EQ(form->workspace().listOptions.tageBisRot, 12);
+
+    auto *about = form->findChild<QDialog *>(QStringLiteral("AboutBox"));
+    ASSERT_TRUE(about);
+    QTimer::singleShot(0, about, [about] {
+        QTest::qWaitFor([about] { return about->isVisible(); }, 5000);
+        EXPECT_EQ(about->findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("1.0"));
+        if (const QByteArray dir = qgetenv("MORVANE_SCREENSHOTS"); !dir.isEmpty())
+            about->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/about.png"));
+        about->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    });
+    menuAction(*form, "Über das Programm...")->trigger();
 }
 
 TEST(MainForm, ReorderedColumnsShowTheSameValuesAfterARestart)

@@ -17,8 +17,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -317,3 +319,60 @@ TEST(ArticleDialog, SmallDialogsFillTheirFields)
     item->trigger();
     EXPECT_EQ(w.form->workspace().options.defaultVat, 7.0);
 }
+
+namespace {
+
+// Takes the addresses handed to the desktop instead of opening them.
+class OpenedUrls final : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls()
+    {
+        for (const char *scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char *scheme : {"file", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+}  // namespace
+
+TEST(ArticleDialog, PopupShowsTheMarkedArticlesPicturesAndLink)
+{
+    Window w({test::makeArticle(QStringLiteral("A"), {{Bild, QStringLiteral("/bilder/a.png\n/bilder/b.jpg")},
+                                                      {LinkAufInternetseite, QStringLiteral("www.example.org")}}),
+              test::makeArticle(QStringLiteral("B"), {{LinkAufInternetseite, QStringLiteral("/usr/bin/xterm")}})});
+    OpenedUrls opened;
+    auto popupItem = [&](const char *caption) {
+        for (QAction *a : w.form->findChild<QMenu *>(QStringLiteral("PopupMenu1"))->actions()) {
+            if (a->text() == QString::fromUtf8(caption))
+                return a;
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+    QAction *pictures = popupItem("Zeige Bild...");
+    QAction *link = popupItem("Öffne Link...");
+    ASSERT_TRUE(pictures && link);
+
+    pictures->trigger();  // nothing marked
+    EXPECT_TRUE(opened.urls.isEmpty());
+    w.select(0);
+    pictures->trigger();
+    link->trigger();
+    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/bilder/a.png")),
+                                        QUrl::fromLocalFile(QStringLiteral("/bilder/b.jpg")),
+                                        QUrl(QStringLiteral("http://www.example.org"))}));
+    opened.urls.clear();
+    w.select(1);
+    link->trigger();
+    EXPECT_TRUE(opened.urls.isEmpty()) << "a program is no web page";
+}
+
+#include "article_dialog_test.moc"
