@@ -77,8 +77,10 @@ QPushButton *button(QWidget *parent, QLayout *layout, const QString &caption, co
     return b;
 }
 
-void setTimer(QTimer &timer, const char *name, int interval)
+// The timers are members; as children they can also be found by name.
+void setTimer(QObject *window, QTimer &timer, const char *name, int interval)
 {
+    timer.setParent(window);
     timer.setObjectName(QLatin1String(name));
     timer.setInterval(interval);
 }
@@ -155,10 +157,10 @@ void TMainForm::FormCreate()
     ws_->files = warehouses::WarehouseFiles::forWarehouse(FindALagerNr());
     applyCheckedStyle();
 
-    setTimer(Timer1, "Timer1", 100);
-    setTimer(Timer2, "Timer2", 1000);
-    setTimer(Timer3, "Timer3", 3000);
-    setTimer(Timer7, "Timer7", 100);
+    setTimer(this, Timer1, "Timer1", 100);
+    setTimer(this, Timer2, "Timer2", 1000);
+    setTimer(this, Timer3, "Timer3", 3000);
+    setTimer(this, Timer7, "Timer7", 100);
     connect(&Timer1, &QTimer::timeout, this, [this] { ArtNrEd->clear(); Timer1.stop(); });
     connect(&Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
     connect(&Timer3, &QTimer::timeout, this, [this] {
@@ -266,6 +268,10 @@ void TMainForm::buildLayout()
     ProtokollMemo->setPlainText(QStringLiteral("Protokoll"));
     ProtokollMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setDeliveredVisible(ProtokollMemo, false);
+    // Reading the protocol is a short visit: the next scan goes to the scan
+    // field again, a little later than after touching the booking controls.
+    ProtokollMemo->installEventFilter(this);
+    ProtokollMemo->viewport()->installEventFilter(this);
 
     Splitter1 = new QSplitter(Qt::Vertical, central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -292,6 +298,7 @@ void TMainForm::buildLayout()
     users->addWidget(new QLabel(QStringLiteral("Benutzer:"), BottomBookingPanel));
     BenutzerCombo = new QComboBox(BottomBookingPanel);
     BenutzerCombo->setObjectName(QStringLiteral("BenutzerCombo"));
+    connect(BenutzerCombo, &QComboBox::activated, this, [this] { Timer3.start(3000); });
     users->addWidget(BenutzerCombo);
     button(BottomBookingPanel, users, QStringLiteral("Benutzer..."), "BenutzerBearbeiten");
     button(BottomBookingPanel, users, QStringLiteral("Ausloggen"), "AusloggenBtn");
@@ -611,6 +618,14 @@ void TMainForm::applyCheckedStyle()
             return;
         }
     }
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool memo = watched == ProtokollMemo || (ProtokollMemo && watched == ProtokollMemo->viewport());
+    if (memo && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+        Timer3.start(5000);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

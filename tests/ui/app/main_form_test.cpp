@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QDialog>
 #include <QLabel>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -301,6 +303,27 @@ TEST(MainForm, RedRowDaysAreSetKeptAndTheAboutWindowShowsTheVersion)
         about->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
     });
     menuAction(*form, "Über das Programm...")->trigger();
+}
+
+TEST(MainForm, FocusReturnsToTheScanFieldAfterReadingTheProtocol)
+{
+    Fixture fixture(generateSampleArticles(2, 1));
+    auto form = fixture.start();
+    auto *timer = form->findChild<QTimer *>(QStringLiteral("Timer3"));
+    auto *memo = form->findChild<QPlainTextEdit *>(QStringLiteral("ProtokollMemo"));
+    ASSERT_TRUE(timer && memo);
+    memo->setVisible(true);
+    QApplication::processEvents();
+
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 5000);
+    // Working in the list keeps the focus there.
+    QTest::mouseClick(form->articleView()->viewport(), Qt::LeftButton, {}, form->articleView()->visualRect(form->articleModel()->index(0, 1)).center());
+    EXPECT_FALSE(timer->isActive());
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 5000);
 }
 
 TEST(MainForm, ReorderedColumnsShowTheSameValuesAfterARestart)
