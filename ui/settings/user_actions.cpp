@@ -245,6 +245,7 @@ void UserActions::BenutzerBearbeitenClick()
     // workstations changed; their changes made while the window is open
     // are merged in when it is saved.
     const UserList base = settings::LoadBenutzer(ws_.folders.progpath);
+    management_->restrictionText = ws_.translator.message(126);
     management_->setUsers(base);
     management_->exec();
     const UserList edited = management_->users();

@@ -290,3 +290,32 @@ TEST(LoginWindow, LogoutWithoutUsersSaysSo)
     EXPECT_TRUE(informed);
     EXPECT_TRUE(w.form->isVisible());
 }
+
+TEST(LoginWindow, UserListShowsARestrictionAsMessage126)
+{
+    settings::User lager = user("Lager", "1", {});
+    lager.readOnly = true;
+    Window w({user("Chefin", "geheim", {}), lager}, [](Window &started) {
+        ui::TEinloggenForm *login = started.actions->EinloggenForm();
+        whenShown(login, [login] {
+            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
+            login->Edit2->setText(QStringLiteral("geheim"));
+            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
+        });
+    });
+    i18n::Dictionary &dictionary = w.form->workspace().dictionary;
+    int ja = dictionary.find(QStringLiteral("Ja"));
+    if (ja < 0)
+        ja = dictionary.add(QStringLiteral("Ja"));
+    dictionary.setText(ja, w.form->workspace().translator.language(), QStringLiteral("gesperrt"));
+
+    ui::TBenutzerVerwaltungForm *management = w.actions->BenutzerVerwaltungForm();
+    QStringList shown;
+    whenShown(management, [&] {
+        for (int r = 0; r < management->ListView1->rowCount(); ++r)
+            shown << management->ListView1->item(r, 3)->text();
+        management->accept();
+    });
+    w.actions->BenutzerBearbeitenClick();
+    EXPECT_EQ(shown, (QStringList{QString(), QStringLiteral("gesperrt")}));
+}
