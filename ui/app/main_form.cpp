@@ -57,6 +57,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -339,7 +340,16 @@ void TMainForm::connectMenu()
     connect(action("Über das Programm..."), &QAction::triggered, this, [this] { AboutBox->exec(); });
     connect(action("Anzahl der Tage einstellen, bis die Zeile rot hinterlegt wird..."), &QAction::triggered, this,
             &TMainForm::AnzahlderTageeinstellen1Click);
-    connect(action("Alle Funktionen anzeigen"), &QAction::toggled, this, [this](bool on) { showAllFunctions(this, on); });
+    // Revealing the hidden functions is the administrator's, for this run.
+    action("Alle Funktionen anzeigen")->setProperty(WindowStateStorage::kNotStored, true);
+    connect(action("Alle Funktionen anzeigen"), &QAction::toggled, this, [this](bool on) {
+        if (on && !IsAdmin()) {
+            const QSignalBlocker quiet(action("Alle Funktionen anzeigen"));
+            action("Alle Funktionen anzeigen")->setChecked(false);
+            return;
+        }
+        showAllFunctions(this, on);
+    });
     connect(action("Deutsches Datums und Zahlenformat immer verwenden (System Einstellungen gelten nicht)"),
             &QAction::toggled, this, &TMainForm::GermanFormatCheckClick);
     for (const QString &style : styleNames())

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -324,6 +326,37 @@ TEST(MainForm, FocusReturnsToTheScanFieldAfterReadingTheProtocol)
     QTest::keyClick(memo, Qt::Key_Down);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 5000);
+}
+
+TEST(MainForm, AllFunctionsAreShownOnlyAfterTheAdministratorPassword)
+{
+    Fixture fixture(generateSampleArticles(2, 1));
+    auto form = fixture.start();
+    form->workspace().options.adminPassword = QStringLiteral("geheim");
+    QAction *all = menuAction(*form, "Alle Funktionen anzeigen");
+    QAction *hidden = menuAction(*form, "Packliste drucken...");
+    ASSERT_TRUE(all && hidden);
+    auto *pass = form->findChild<QDialog *>(QStringLiteral("AdminPassForm"));
+    ASSERT_TRUE(pass);
+    for (const char *typed : {"falsch", "geheim"}) {
+        QTimer::singleShot(0, pass, [pass, typed] {
+            QTest::qWaitFor([pass] { return pass->isVisible(); }, 5000);
+            QTest::keyClicks(pass->findChild<QLineEdit *>(QStringLiteral("Edit1")), QString::fromLatin1(typed));
+            // A wrong password is answered by a message box after the window.
+            QTimer::singleShot(0, [] {
+                QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, 2000);
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->accept();
+            });
+            pass->accept();
+        });
+        all->trigger();
+        const bool right = QLatin1String(typed) == QLatin1String("geheim");
+        EXPECT_EQ(all->isChecked(), right) << typed;
+        EXPECT_EQ(hidden->isVisible(), right) << typed;
+    }
+    all->trigger();
+    EXPECT_FALSE(hidden->isVisible()) << "hiding again needs no password";
 }
 
 TEST(MainForm, ReorderedColumnsShowTheSameValuesAfterARestart)
