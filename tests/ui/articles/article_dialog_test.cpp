@@ -259,6 +259,7 @@ TEST(ArticleDialog, SmallDialogsFillTheirFields)
         whenModal(dialog->FreierBarcodeForm, [&](QWidget *) {
             EXPECT_TRUE(dialog->FreierBarcodeForm->EAN13Radio->isChecked());
             dialog->FreierBarcodeForm->EAN8Radio->setChecked(true);
+            screenshot(dialog->FreierBarcodeForm, "free_barcode_kind");
             dialog->FreierBarcodeForm->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
         });
         dialog->BarcodeErsteStellenForm->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
@@ -314,6 +315,7 @@ TEST(ArticleDialog, SmallDialogsFillTheirFields)
     whenModal(vat, [&](QWidget *) {
         EXPECT_EQ(vat->MwstEd->value(), 19.0);
         vat->MwstEd->setValue(7);
+        screenshot(vat, "default_vat");
         vat->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
     });
     item->trigger();
