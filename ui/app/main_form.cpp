@@ -16,7 +16,7 @@
 #include "ui/addresses/lieferant_form.h"
 #include "ui/app/about_box.h"
 #include "ui/app/admin_form.h"
-#include "ui/app/anzahl_der_tage_form.h"
+#include "ui/base/number_setting_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
 #include "ui/printing/print_settings_forms.h"
@@ -366,7 +366,7 @@ void TMainForm::AnzahlderTageeinstellen1Click()
     if (AnzahlderTageForm->exec() != QDialog::Accepted)
         return;
     AnzahlderTageForm->saveState();
-    ws_->listOptions.tageBisRot = AnzahlderTageForm->days();
+    ws_->listOptions.tageBisRot = AnzahlderTageForm->value();
     ListView1->viewport()->update();
 }
 
@@ -396,7 +396,7 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::FormShow()
 {
     AnzahlderTageForm->restoreState();
-    ws_->listOptions.tageBisRot = AnzahlderTageForm->days();
+    ws_->listOptions.tageBisRot = AnzahlderTageForm->value();
     const QString adminFile = ws_->folders.appdatapath + QStringLiteral("adminoptions.dat");
     const app::DataFolderChoice choice = settings::AdminOptionsFile::load(adminFile);
     const app::DataFolderDecision decision = app::chooseDataFolder(*ws_, choice, commandLine_);

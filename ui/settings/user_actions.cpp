@@ -6,6 +6,7 @@
 #include "ui/articles/article_table_model.h"
 #include "ui/settings/admin_pass_form.h"
 #include "ui/settings/benutzer_form.h"
+#include "ui/base/number_setting_form.h"
 #include "ui/settings/benutzer_verwaltung_form.h"
 #include "ui/settings/einloggen_form.h"
 
@@ -72,6 +73,11 @@ UserActions::UserActions(TMainForm &form) : QObject(&form), form_(form), ws_(for
         connect(a, &QAction::triggered, this, &UserActions::AdminLoginClick);
     if (QAction *a = action("Ausloggen"))
         connect(a, &QAction::triggered, this, &UserActions::AdminLogoutClick);
+    MinutenForm = new TMinutenForm(&form);
+    MinutenForm->restoreState();
+    setLogoutMinutes(MinutenForm->value());
+    if (QAction *a = action("Minutenanzahl zum Abmelden einstellen..."))
+        connect(a, &QAction::triggered, this, &UserActions::MinutenanzahlzumAbmeldeneinstellen1Click);
     if (QAction *a = action("Automatisch nach X Minuten abmelden")) {
         watch_.enabled = a->isChecked();
         connect(a, &QAction::toggled, this, [this](bool on) {
@@ -272,6 +278,15 @@ void UserActions::setLogoutMinutes(int minutes)
 {
     watch_.minutes = minutes;
     Timer8->setInterval(watch_.intervalMs());
+}
+
+void UserActions::MinutenanzahlzumAbmeldeneinstellen1Click()
+{
+    if (MinutenForm->exec() != QDialog::Accepted)
+        return;
+    MinutenForm->saveState();
+    setLogoutMinutes(MinutenForm->value());
+    restartAutoLogout();
 }
 
 void UserActions::restartAutoLogout()

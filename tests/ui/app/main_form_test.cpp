@@ -3,6 +3,7 @@
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/articles/article_table_model.h"
+#include "ui/settings/user_actions.h"
 
 #include "support/fault_injection.h"
 #include "support/temp_workspace.h"
@@ -357,6 +358,30 @@ TEST(MainForm, AllFunctionsAreShownOnlyAfterTheAdministratorPassword)
     }
     all->trigger();
     EXPECT_FALSE(hidden->isVisible()) << "hiding again needs no password";
+}
+
+TEST(MainForm, LogoutMinutesAreSetAndKept)
+{
+    Fixture fixture(generateSampleArticles(2, 1));
+    {
+        auto form = fixture.start();
+        EXPECT_EQ(form->userActions()->autoLogout().minutes, 5);
+        auto *minutes = form->findChild<QDialog *>(QStringLiteral("MinutenForm"));
+        ASSERT_TRUE(minutes);
+        QTimer::singleShot(0, minutes, [minutes] {
+            QTest::qWaitFor([minutes] { return minutes->isVisible(); }, 5000);
+            auto *edit = minutes->findChild<QSpinBox *>(QStringLiteral("MinutenEd"));
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("7"));
+            minutes->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+        });
+        menuAction(*form, "Minutenanzahl zum Abmelden einstellen...")->trigger();
+        EXPECT_EQ(form->userActions()->autoLogout().minutes, 7);
+        EXPECT_EQ(form->findChild<QTimer *>(QStringLiteral("Timer8"))->interval(), 7 * 60000);
+        form->close();
+    }
+    auto form = fixture.start();
+    EXPECT_EQ(form->userActions()->autoLogout().minutes, 7);
 }
 
 TEST(MainForm, ReorderedColumnsShowTheSameValuesAfterARestart)
