@@ -181,6 +181,11 @@ bool UserActions::loginLoop()
             // Nobody may work without a login.
             session_.eingelogged = false;
             Timer8->stop();
+            // After "Ausloggen" the main window is hidden, and closing a
+            // hidden window would leave the program running without any
+            // window: it is closed as a shown one, which ends the program.
+            if (!form_.isVisible())
+                form_.show();
             form_.close();
         }
         return session_.aktuser >= 1;

@@ -319,3 +319,29 @@ TEST(LoginWindow, UserListShowsARestrictionAsMessage126)
     w.actions->BenutzerBearbeitenClick();
     EXPECT_EQ(shown, (QStringList{QString(), QStringLiteral("gesperrt")}));
 }
+
+TEST(LoginWindow, CancellingTheLoginAfterLogoutEndsTheProgram)
+{
+    Window w({user("Chefin", "geheim", {})}, [](Window &started) {
+        ui::TEinloggenForm *login = started.actions->EinloggenForm();
+        whenShown(login, [login] {
+            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
+            login->Edit2->setText(QStringLiteral("geheim"));
+            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
+        });
+    });
+    ASSERT_TRUE(w.form->isVisible());
+    ui::TEinloggenForm *login = w.actions->EinloggenForm();
+    whenShown(login, [login] {
+        QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("AbbrechenBtn")), Qt::LeftButton);
+    });
+    // In the program's own event loop: it must end by itself, not by the
+    // guard after a few seconds.
+    QTimer::singleShot(0, w.actions, [&w] { w.actions->AusloggenBtnClick(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0) << "without a window the program would keep running";
+    EXPECT_FALSE(w.form->isVisible());
+}
