@@ -489,7 +489,8 @@ void TMainForm::ColumnResized(int column, int, int newWidth)
 
 void TMainForm::Timer2Timer()
 {
-    if (!SharedAccess::changedOnDisk(*ws_))
+    // While somebody logs in, the list waits.
+    if (userActions_->EinloggenForm()->isVisible() || !SharedAccess::changedOnDisk(*ws_))
         return;
     const QModelIndex current = ListView1->currentIndex();
     // The marked article, not its row: rows above it may come and go, and

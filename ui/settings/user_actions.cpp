@@ -304,6 +304,13 @@ void UserActions::restartAutoLogout()
 
 void UserActions::Timer8Timer()
 {
+    // Never in the middle of a login, an article dialog or any other modal
+    // window: a second login would run inside it, and a dialog holding the
+    // write phase would be finished under the next user. The logout waits.
+    if (login_->isVisible() || QApplication::activeModalWidget()) {
+        restartAutoLogout();
+        return;
+    }
     const QDateTime now = ws_.clock.now();
     if (watch_.due(now, session_, !users_.empty())) {
         Timer8->stop();
