@@ -16,6 +16,17 @@ void informOwn(app::Workspace &ws, const char *text)
     ws.prompter->inform({0, ws.translator.translate(QString::fromUtf8(text)), {}, base::Icon::Error});
 }
 
+// The chosen article was renamed or deleted on another workstation since the
+// list was last read here.
+void informChangedElsewhere(app::Workspace &ws)
+{
+    ws.prompter->inform({0,
+                         ws.translator.translate(QString::fromUtf8(
+                             "Der Artikel wurde inzwischen an einem anderen Arbeitsplatz geändert oder gelöscht. "
+                             "Die Liste zeigt jetzt den aktuellen Stand.")),
+                         {}, base::Icon::Warning});
+}
+
 settings::Rights rightsOf(const app::Workspace &ws, const settings::Session &session)
 {
     return settings::Rights(ws.options, session);
@@ -65,16 +76,6 @@ void informFreeEanProblem(app::Workspace &ws, FreeEan::Status status)
         informOwn(ws, "Die ersten Stellen eines EAN Barcodes dürfen nur Ziffern sein.");
     else if (status == FreeEan::Status::NoRoom)
         informOwn(ws, "Mit diesen ersten Stellen gibt es keinen freien Barcode dieser Länge mehr.");
-}
-
-QString nextArticleNumber(app::Workspace &ws)
-{
-    const FreeNumber free = FreeArticleNumber(ws.articles);
-    if (free.status == FreeNumber::Status::Exhausted) {
-        informOwn(ws, "Die nächste freie Artikelnummer ist zu groß.");
-        return {};
-    }
-    return free.number;
 }
 
 QString nextFreeEan(app::Workspace &ws, EanKind kind, const QString &prefix)
@@ -132,7 +133,7 @@ EditResult ArticleEditor::beginCreate(const EditingOptions &options, Article &dr
     else if (options.barcodePreset == BarcodePreset::FreeEan13)
         draft.setField(Barcode, nextFreeEan(ws_, EanKind::Ean13));
     if (options.autoNumberOnCreate)
-        draft.setField(ArtikelNr, nextArticleNumber(ws_));
+        draft.setField(ArtikelNr, FreeArticleNumber(ws_.articles));
     return EditResult::Created;
 }
 
@@ -151,6 +152,7 @@ EditResult ArticleEditor::takeRow(int row, int right, Article &draft, int &at)
     at = seen.find(ws_.articles);
     if (at < 0) {
         endPhase();
+        informChangedElsewhere(ws_);
         return EditResult::NothingSelected;
     }
     draft = ws_.articles[std::size_t(at)];
@@ -173,7 +175,7 @@ EditResult ArticleEditor::beginDuplicate(int row, const EditingOptions &options,
     if (taken != EditResult::Saved)
         return taken;
     if (options.autoNumberOnDuplicate)
-        draft.setField(ArtikelNr, nextArticleNumber(ws_));
+        draft.setField(ArtikelNr, FreeArticleNumber(ws_.articles));
     return EditResult::Created;
 }
 
@@ -205,16 +207,18 @@ EditResult ArticleEditor::commit(Article draft, bool computeExpiry, const GroupS
     // Work on a copy of the list: a failed save leaves the list as it was.
     ArticleList before = ws_.articles;
     int row = row_;
-    QString line;
     if (mode_ == Mode::Edit) {
         ws_.articles[std::size_t(row)] = draft;
-        line = ws_.translator.message(259) + u' ' + draft.name + u' ' + ws_.translator.message(260) + u' '
-             + draft.field(Menge);
     } else {
         ws_.articles.push_back(draft);
         row = int(ws_.articles.size()) - 1;
-        line = ws_.translator.message(258) + u' ' + draft.name;
     }
+    // A duplicate is a copy the user then edited: it is logged as an edit,
+    // with the quantity it was saved with.
+    const QString line = mode_ == Mode::Create
+                             ? ws_.translator.message(258) + u' ' + draft.name
+                             : ws_.translator.message(259) + u' ' + draft.name + u' ' + ws_.translator.message(260)
+                                   + u' ' + draft.field(Menge);
     applyGroupSum(ws_.articles, groupSum, std::size_t(row), ws_.format);
     if (SaveFile(ws_) != SaveResult::Saved) {
         ws_.articles = std::move(before);
@@ -253,48 +257,49 @@ DeleteOutcome deleteArticles(app::Workspace &ws, const settings::Session &sessio
     if (currentRow < 0 || currentRow >= n || !std::binary_search(rows.begin(), rows.end(), currentRow))
         currentRow = rows.front();
     const QString shownName = ws.articles[std::size_t(currentRow)].name;
-    std::vector<Article> seen;
+    std::vector<ArticleIdentity> chosen;
     for (int r : rows)
-        seen.push_back(ws.articles[std::size_t(r)]);
+        chosen.push_back(ArticleIdentity::of(ws.articles, r));
 
-    if (!SharedAccess::canwritenow(ws)) {
-        out.result = EditResult::AccessRefused;
-        return out;
-    }
+    // Asked before the write phase: no other workstation waits on an open
+    // question.
     const base::Answer answer = ws.prompter->ask(
         ws.translator.makeMessage(14, base::Icon::Question, ws.translator.message(15), shownName),
         base::Buttons::YesNoCancel);
     if (answer != base::Answer::Yes) {
-        SharedAccess::EndWriteMow(ws);
         out.result = EditResult::Cancelled;
         return out;
     }
+    if (!SharedAccess::canwritenow(ws)) {
+        out.result = EditResult::AccessRefused;
+        return out;
+    }
 
-    // The list may have been re-read when the phase opened: delete the
-    // articles that were selected, not whatever sits at their rows now.
+    // The phase may have re-read the list: delete the articles that were
+    // chosen, not whatever sits at their rows now. When one of them was
+    // renamed or deleted elsewhere meanwhile, nothing is deleted and the user
+    // chooses again on the current list.
+    const ArticleIdentityIndex index(ws.articles);
+    std::vector<bool> drop(ws.articles.size(), false);
+    for (const ArticleIdentity &id : chosen) {
+        const int at = index.find(id);
+        if (at < 0 || drop[std::size_t(at)]) {
+            SharedAccess::EndWriteMow(ws);
+            informChangedElsewhere(ws);
+            out.result = EditResult::NothingSelected;
+            return out;
+        }
+        drop[std::size_t(at)] = true;
+    }
     ArticleList kept;
     kept.reserve(ws.articles.size());
-    std::vector<bool> used(seen.size(), false);
-    for (const Article &a : ws.articles) {
-        bool drop = false;
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            if (!used[i] && seen[i] == a) {
-                used[i] = true;
-                drop = true;
-                break;
-            }
-        }
-        if (drop) {
+    for (std::size_t i = 0; i < ws.articles.size(); ++i) {
+        if (drop[i]) {
             ++out.count;
-            out.deletedNumbers << a.field(ArtikelNr);
+            out.deletedNumbers << ws.articles[i].field(ArtikelNr);
         } else {
-            kept.push_back(a);
+            kept.push_back(ws.articles[i]);
         }
-    }
-    if (out.count == 0) {
-        SharedAccess::EndWriteMow(ws);
-        out.result = EditResult::NothingSelected;
-        return out;
     }
     ArticleList before = std::move(ws.articles);
     ws.articles = std::move(kept);

@@ -103,9 +103,6 @@ private:
     bool open_ = false;
 };
 
-// The text for the number field of a new or duplicated article; informs and
-// answers empty when there is no next number.
-QString nextArticleNumber(app::Workspace &ws);
 // A free EAN of the given kind for the barcode field; informs and answers
 // empty when there is none.
 QString nextFreeEan(app::Workspace &ws, EanKind kind, const QString &prefix = {});

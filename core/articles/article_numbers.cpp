@@ -1,7 +1,5 @@
 #include "core/articles/article_numbers.h"
 
-
-#include <limits>
 #include <optional>
 
 namespace morvane::articles {
@@ -9,13 +7,15 @@ namespace morvane::articles {
 namespace {
 
 // A whole number as a person typed it: optional sign, digits, blanks around.
-std::optional<qint64> wholeNumber(QStringView text)
+// Only 32-bit numbers count: an EAN typed into the number field would
+// otherwise make every following article number thirteen digits long.
+std::optional<qint32> wholeNumber(QStringView text)
 {
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
+    const qint32 value = text.toInt(&ok, 10);
     if (!ok)
         return std::nullopt;
     return value;
@@ -93,7 +93,7 @@ int findSharedNumber(const ArticleList &articles, const QString &number, int exc
     return -1;
 }
 
-FreeNumber FreeArticleNumber(const ArticleList &articles)
+QString FreeArticleNumber(const ArticleList &articles)
 {
     qint64 largest = 0;
     for (const Article &a : articles) {
@@ -105,9 +105,8 @@ FreeNumber FreeArticleNumber(const ArticleList &articles)
                 largest = *n;
         }
     }
-    if (largest == std::numeric_limits<qint64>::max())
-        return {FreeNumber::Status::Exhausted, {}};
-    return {FreeNumber::Status::Found, QString::number(largest + 1)};
+    // The largest 32-bit number plus one is still written out in full.
+    return QString::number(largest + 1);
 }
 
 }  // namespace morvane::articles

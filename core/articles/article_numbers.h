@@ -25,15 +25,9 @@ QString GetFirstartnr(const QString &field);
 // line with `number`; -1 when none does or `number` is empty.
 int findSharedNumber(const ArticleList &articles, const QString &number, int except = -1);
 
-struct FreeNumber {
-    enum class Status { Found, Exhausted } status = Status::Found;
-    QString number;
-};
-
 // The next free article number: the largest line of any "Artikel Nr." that
-// is a whole number, plus one. Lines that are not whole numbers do not count.
-// Numbers are 64-bit; when the largest one is the largest 64-bit number,
-// there is no next one (Exhausted) rather than a wrapped negative number.
-FreeNumber FreeArticleNumber(const ArticleList &articles);
+// is a 32-bit whole number, plus one (1 when there is none). Longer numbers,
+// such as an EAN used as article number, and other texts do not count.
+QString FreeArticleNumber(const ArticleList &articles);
 
 }  // namespace morvane::articles

@@ -1,5 +1,7 @@
 #include "core/warehouses/warehouse_files.h"
 
+#include "core/i18n/translator.h"
+
 namespace morvane::warehouses {
 
 WarehouseFiles WarehouseFiles::forWarehouse(int number)
@@ -20,6 +22,18 @@ WarehouseFiles WarehouseFiles::forWarehouse(int number)
     f.linksdbf = name("links", ".dbf");
     f.protokolltxt = name("protokoll", ".txt");
     return f;
+}
+
+QString warehouseName(i18n::Translator &translator, int number)
+{
+    const i18n::Dictionary &dictionary = translator.dictionary();
+    const int at = dictionary.find(QStringLiteral("Didur %1").arg(number));
+    if (at >= 0) {
+        const QString &name = dictionary.entry(at).texts[std::size_t(translator.language())];
+        if (!name.trimmed().isEmpty())
+            return name;
+    }
+    return translator.translate(QStringLiteral("Didur ")) + QString::number(number);
 }
 
 }  // namespace morvane::warehouses

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace morvane::i18n {
+class Translator;
+}
+
 namespace morvane::warehouses {
 
 // File names (without folder) of one warehouse. Warehouse 1 uses the plain
@@ -22,5 +26,10 @@ struct WarehouseFiles {
     // Numbers outside 1..20 are taken as 1.
     static WarehouseFiles forWarehouse(int number);
 };
+
+// The name of warehouse n in captions and menus: the dictionary's text for
+// "Didur n" in the current language, where a renamed warehouse keeps its
+// name; without one, the translation of "Didur " followed by the number.
+QString warehouseName(i18n::Translator &translator, int number);
 
 }  // namespace morvane::warehouses

@@ -13,7 +13,10 @@
 #include "core/settings/rights.h"
 #include "ui/addresses/address_actions.h"
 #include "ui/addresses/kunden_form.h"
+#include "ui/addresses/lieferant_form.h"
+#include "ui/app/about_box.h"
 #include "ui/app/admin_form.h"
+#include "ui/base/number_setting_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
 #include "ui/printing/label_actions.h"
@@ -48,6 +51,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -55,6 +59,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -75,8 +80,10 @@ QPushButton *button(QWidget *parent, QLayout *layout, const QString &caption, co
     return b;
 }
 
-void setTimer(QTimer &timer, const char *name, int interval)
+// The timers are members; as children they can also be found by name.
+void setTimer(QObject *window, QTimer &timer, const char *name, int interval)
 {
+    timer.setParent(window);
     timer.setObjectName(QLatin1String(name));
     timer.setInterval(interval);
 }
@@ -118,6 +125,13 @@ void TMainForm::FormCreate()
     articleActions_->reloadList = [this] { reloadList(); };
     addressActions_ = new AddressActions(*this);
     articleActions_->supplierEmails = [this] { return addresses::SupplierNames::emails(addressActions_->suppliers()); };
+    articleActions_->NeuerArtikelForm()->chooseSupplier = [this](const QString &current) -> std::optional<QString> {
+        TLieferantForm *pick = addressActions_->LieferantForm();
+        pick->setEmail(current);
+        if (pick->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return pick->email();
+    };
     bookingActions_ = new BookingActions(*this, userActions_->session(), *addressActions_->KundenForm());
     bookingActions_->reloadList = [this] { reloadList(); };
     bookingActions_->focusScanField = [this](int ms) { Timer3.start(ms); };
@@ -145,13 +159,18 @@ void TMainForm::FormCreate()
     };
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
-    WindowStateStorage::restore(this);
+    AboutBox = new TAboutBox(this);
+    AnzahlderTageForm = new TAnzahlderTageForm(this);
+    // The delivered size, unless the stored state of the last run has one.
+    resize(1100, 700);
+    memoHeight_ = WindowStateStorage::restore(this).value(QStringLiteral("ProtokollMemoHeight")).toInt();
+    ws_->files = warehouses::WarehouseFiles::forWarehouse(FindALagerNr());
     applyCheckedStyle();
 
-    setTimer(Timer1, "Timer1", 100);
-    setTimer(Timer2, "Timer2", 1000);
-    setTimer(Timer3, "Timer3", 3000);
-    setTimer(Timer7, "Timer7", 100);
+    setTimer(this, Timer1, "Timer1", 100);
+    setTimer(this, Timer2, "Timer2", 1000);
+    setTimer(this, Timer3, "Timer3", 3000);
+    setTimer(this, Timer7, "Timer7", 100);
     connect(&Timer1, &QTimer::timeout, this, [this] { ArtNrEd->clear(); Timer1.stop(); });
     connect(&Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
     connect(&Timer3, &QTimer::timeout, this, [this] {
@@ -159,7 +178,19 @@ void TMainForm::FormCreate()
         if (ArtNrEd->isVisible() && ArtNrEd->isEnabled())
             ArtNrEd->setFocus();
     });
-    resize(1100, 700);
+}
+
+int TMainForm::FindALagerNr() const
+{
+    int number = 0;
+    for (const QAction *a : findChild<QMenu *>(QStringLiteral("Didur1"))->actions()) {
+        if (!a->isCheckable())
+            continue;
+        ++number;
+        if (a->isChecked())
+            return number;
+    }
+    return warehouses::WarehouseFiles::kFirst;
 }
 
 void TMainForm::buildLayout()
@@ -247,6 +278,10 @@ void TMainForm::buildLayout()
     ProtokollMemo->setPlainText(QStringLiteral("Protokoll"));
     ProtokollMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setDeliveredVisible(ProtokollMemo, false);
+    // Reading the protocol is a short visit: the next scan goes to the scan
+    // field again, a little later than after touching the booking controls.
+    ProtokollMemo->installEventFilter(this);
+    ProtokollMemo->viewport()->installEventFilter(this);
 
     Splitter1 = new QSplitter(Qt::Vertical, central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -273,6 +308,7 @@ void TMainForm::buildLayout()
     users->addWidget(new QLabel(QStringLiteral("Benutzer:"), BottomBookingPanel));
     BenutzerCombo = new QComboBox(BottomBookingPanel);
     BenutzerCombo->setObjectName(QStringLiteral("BenutzerCombo"));
+    connect(BenutzerCombo, &QComboBox::activated, this, [this] { Timer3.start(3000); });
     users->addWidget(BenutzerCombo);
     button(BottomBookingPanel, users, QStringLiteral("Benutzer..."), "BenutzerBearbeiten");
     button(BottomBookingPanel, users, QStringLiteral("Ausloggen"), "AusloggenBtn");
@@ -310,7 +346,19 @@ void TMainForm::connectMenu()
     connect(action("Schriftart für den Druck..."), &QAction::triggered, this, [this] { FontForPrinting(this); });
     connect(action("Übersetzen..."), &QAction::triggered, this, &TMainForm::bersetzen1Click);
     connect(action("Administrator Menü..."), &QAction::triggered, this, &TMainForm::AdministratorMen1Click);
-    connect(action("Alle Funktionen anzeigen"), &QAction::toggled, this, [this](bool on) { showAllFunctions(this, on); });
+    connect(action("Über das Programm..."), &QAction::triggered, this, [this] { AboutBox->exec(); });
+    connect(action("Anzahl der Tage einstellen, bis die Zeile rot hinterlegt wird..."), &QAction::triggered, this,
+            &TMainForm::AnzahlderTageeinstellen1Click);
+    // Revealing the hidden functions is the administrator's, for this run.
+    action("Alle Funktionen anzeigen")->setProperty(WindowStateStorage::kNotStored, true);
+    connect(action("Alle Funktionen anzeigen"), &QAction::toggled, this, [this](bool on) {
+        if (on && !IsAdmin()) {
+            const QSignalBlocker quiet(action("Alle Funktionen anzeigen"));
+            action("Alle Funktionen anzeigen")->setChecked(false);
+            return;
+        }
+        showAllFunctions(this, on);
+    });
     connect(action("Deutsches Datums und Zahlenformat immer verwenden (System Einstellungen gelten nicht)"),
             &QAction::toggled, this, &TMainForm::GermanFormatCheckClick);
     for (const QString &style : styleNames())
@@ -320,6 +368,15 @@ void TMainForm::connectMenu()
                                "Farbe nicht als Hintergrundfarbe, sondern als Ampel-Icon",
                                "Bei Ampel Icons: Zeile rot hinterlegen, wenn Mindestbestand unterschritten"})
         connect(action(option), &QAction::toggled, this, &TMainForm::ListOptionChanged);
+}
+
+void TMainForm::AnzahlderTageeinstellen1Click()
+{
+    if (AnzahlderTageForm->exec() != QDialog::Accepted)
+        return;
+    AnzahlderTageForm->saveState();
+    ws_->listOptions.tageBisRot = AnzahlderTageForm->value();
+    ListView1->viewport()->update();
 }
 
 void TMainForm::ListOptionChanged()
@@ -347,6 +404,8 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
+    AnzahlderTageForm->restoreState();
+    ws_->listOptions.tageBisRot = AnzahlderTageForm->value();
     const QString adminFile = ws_->folders.appdatapath + QStringLiteral("adminoptions.dat");
     const app::DataFolderChoice choice = settings::AdminOptionsFile::load(adminFile);
     const app::DataFolderDecision decision = app::chooseDataFolder(*ws_, choice, commandLine_);
@@ -376,8 +435,9 @@ void TMainForm::FormShow()
 
     QApplication::setApplicationName(ws_->translator.translate(QStringLiteral("Morvane")));
     oldmaincaption_ = windowTitle();
-    setWindowTitle(oldmaincaption_ + QStringLiteral(" - ") + ws_->translator.translate(QStringLiteral("Didur "))
-                   + QString::number(ws_->files.alagernr));
+    setWindowTitle(oldmaincaption_ + QStringLiteral(" - ") + warehouses::warehouseName(ws_->translator, ws_->files.alagernr));
+    if (memoHeight_ > 0)
+        Splitter1->setSizes({std::max(1, Splitter1->height() - memoHeight_), memoHeight_});
     statusBar()->showMessage(ws_->translator.translate(QStringLiteral("Datenbankverzeichnis: ")) + ws_->folders.progpath);
     const QList<QWidget *> windows{articleActions_->NeuerArtikelForm(), userActions_->EinloggenForm(),
                                    userActions_->AdminPassForm(), userActions_->BenutzerVerwaltungForm()};
@@ -438,7 +498,8 @@ void TMainForm::ColumnResized(int column, int, int newWidth)
 
 void TMainForm::Timer2Timer()
 {
-    if (!SharedAccess::changedOnDisk(*ws_))
+    // While somebody logs in, the list waits.
+    if (userActions_->EinloggenForm()->isVisible() || !SharedAccess::changedOnDisk(*ws_))
         return;
     const QModelIndex current = ListView1->currentIndex();
     // The marked article, not its row: rows above it may come and go, and
@@ -478,6 +539,7 @@ void TMainForm::SpaltenUmsortieren1Click()
 {
     SharedAccess::inWritePhase(*ws_, [&] {
         TSortSpalteForm dialog(*model_, ws_->articleSettings.spalte, this);
+        TranslateComponents(&dialog, ws_->translator);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         ws_->articleSettings.spalte = dialog.result();
@@ -490,6 +552,7 @@ void TMainForm::SpaltenAusblenden1Click()
 {
     SharedAccess::inWritePhase(*ws_, [&] {
         TSpaltenAusblendenForm dialog(*model_, ws_->articleSettings, this);
+        TranslateComponents(&dialog, ws_->translator);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         dialog.applyTo(ws_->articleSettings);
@@ -501,11 +564,13 @@ void TMainForm::SpaltenAusblenden1Click()
 void TMainForm::SpaltenUmbennen1Click()
 {
     TSpaltenUmbenennenForm dialog(*ws_, this);
+    TranslateComponents(&dialog, ws_->translator);
     if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.applyTo(*ws_);
     ws_->translator.markDirty();
     ws_->saveDictionaryIfChanged();
+    settings::OptionsStore::SaveOptions(*ws_);
     ws_->inform(1, base::Icon::Information, ws_->translator.message(2));
 }
 
@@ -575,12 +640,27 @@ void TMainForm::applyCheckedStyle()
     }
 }
 
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool memo = watched == ProtokollMemo || (ProtokollMemo && watched == ProtokollMemo->viewport());
+    if (memo && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+        Timer3.start(5000);
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     Timer2.stop();
-    WindowStateStorage::save(this, {{QStringLiteral("ProtokollMemoHeight"), ProtokollMemo->height()}});
+    // A hidden memo has no height of its own: the stored one stays.
+    if (ProtokollMemo->isVisible())
+        memoHeight_ = ProtokollMemo->height();
+    QVariantMap values;
+    if (memoHeight_ > 0)
+        values.insert(QStringLiteral("ProtokollMemoHeight"), memoHeight_);
+    WindowStateStorage::save(this, values);
     ws_->saveDictionaryIfChanged();
-    // The automatic export and backups at exit run here unless noautoexport_.
+    if (!noautoexport_ && exportAtClose)
+        exportAtClose();
     event->accept();
 }
 

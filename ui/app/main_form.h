@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -24,6 +25,8 @@ class QTableView;
 namespace morvane::ui {
 
 class AddressActions;
+class TAboutBox;
+class TAnzahlderTageForm;
 class ArticleActions;
 class ArticleTableModel;
 class BookingActions;
@@ -61,9 +64,14 @@ public:
     // (the change detection of Timer2).
     void Timer2Timer();
 
+    // The automatic export and backups when the window closes; skipped by
+    // "Beenden ohne automatischen Export".
+    std::function<void()> exportAtClose;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -71,6 +79,8 @@ private:
     void buildLayout();
     void connectMenu();
     QAction *action(const char *caption) const;
+    // The warehouse whose item of the "Didur" menu is checked.
+    int FindALagerNr() const;
 
     void applyColumnLayout();
     void reloadList();
@@ -82,6 +92,7 @@ private:
     void SpaltenUmbennen1Click();
     void SpaltenAusblenden1Click();
     void ListOptionChanged();
+    void AnzahlderTageeinstellen1Click();
     void showDataFolder();
     void LanguageClick(int slot);
     void bersetzen1Click();
@@ -107,6 +118,7 @@ private:
     bool noautoexport_ = false;
     bool colinited_ = false;
     QString oldmaincaption_;
+    int memoHeight_ = 0;  // of the protocol memo, kept with the window state
 
     // Controls, named as the rest of the program knows them.
     QTableView *ListView1 = nullptr;
@@ -120,6 +132,8 @@ private:
     QDoubleSpinBox *MengeEd = nullptr;
     QLineEdit *ArtNrEd = nullptr;
     QComboBox *BenutzerCombo = nullptr;
+    TAboutBox *AboutBox = nullptr;
+    TAnzahlderTageForm *AnzahlderTageForm = nullptr;
 
     // General printing ("Drucker einrichten"); labels and receipts keep their own.
     QPrinter printer0_;

@@ -183,6 +183,7 @@ void settingsMenu(QMainWindow *w)
     extended.item(QStringLiteral("Bei Ampel Icons: Zeile rot hinterlegen, wenn Mindestbestand unterschritten"),
                   Checkable);
     extended.item(QStringLiteral("Automatisch nach X Minuten abmelden"), Checkable);
+    extended.item(QStringLiteral("Minutenanzahl zum Abmelden einstellen..."));
     extended.item(QStringLiteral("Kassenfenster soll immer im Vordergrund bleiben"), Checkable);
     extended.beginGroup();
     extended.item(QStringLiteral("Datum der letzten Buchung nur beim Abbuchen setzen"), Checked);

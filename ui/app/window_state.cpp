@@ -14,7 +14,7 @@ QList<QAction *> checkableActions(QWidget *window)
 {
     QList<QAction *> actions;
     for (QAction *a : window->findChildren<QAction *>()) {
-        if (a->isCheckable() && !a->objectName().isEmpty())
+        if (a->isCheckable() && !a->objectName().isEmpty() && !a->property(WindowStateStorage::kNotStored).toBool())
             actions << a;
     }
     return actions;

@@ -12,6 +12,10 @@ namespace morvane::ui {
 // checkable menu items, and any named values the window adds.
 class WindowStateStorage {
 public:
+    // A check mark whose action carries this property set to true is left
+    // out: it belongs to this run only.
+    static constexpr char kNotStored[] = "notStored";
+
     static QString filePath();
 
     static void save(QWidget *window, const QVariantMap &values = {});

@@ -1,20 +1,25 @@
 #include "ui/articles/article_actions.h"
 
+#include "core/articles/article_links.h"
 #include "core/articles/category_lists.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/articles/article_table_model.h"
+#include "ui/articles/article_value_forms.h"
 #include "ui/articles/neuer_artikel_form.h"
 #include "ui/articles/neuer_artikel_form_ausblenden.h"
+#include "ui/i18n/component_translator.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QUrl>
 
 #include <algorithm>
 #include <set>
@@ -29,6 +34,7 @@ ArticleActions::ArticleActions(TMainForm &form, const settings::Session &session
 {
     setObjectName(QStringLiteral("ArticleActions"));
     dialog_ = new TNeuerArtikelForm(ws_, &form);
+    mwstDefaultForm_ = new TMwstDefaultForm(&form);
 
     auto onClick = [this](const char *name, void (ArticleActions::*handler)()) {
         if (auto *b = form_.findChild<QPushButton *>(QLatin1String(name)))
@@ -45,6 +51,16 @@ ArticleActions::ArticleActions(TMainForm &form, const settings::Session &session
         if (a->objectName().startsWith(duplicate) && a->objectName().mid(duplicate.size()).toInt() > 0)
             connect(a, &QAction::triggered, this, &ArticleActions::Artikelduplizieren1Click);
     }
+    // "Zeige Bild..." and "Öffne Link..." of the menu and the list's popup menu.
+    auto onTwins = [this](const QString &caption, void (ArticleActions::*handler)()) {
+        const QString name = menuItemName(caption).chopped(1);
+        for (QAction *a : form_.findChildren<QAction *>()) {
+            if (a->objectName().startsWith(name) && a->objectName().mid(name.size()).toInt() > 0)
+                connect(a, &QAction::triggered, this, handler);
+        }
+    };
+    onTwins(QStringLiteral("Zeige Bild..."), &ArticleActions::ZeigeBild1Click);
+    onTwins(QString::fromUtf8("Öffne Link..."), &ArticleActions::OeffneLink1Click);
     auto onMenu = [this](const char *caption, void (ArticleActions::*handler)()) {
         if (QAction *a = action(caption))
             connect(a, &QAction::triggered, this, handler);
@@ -239,31 +255,26 @@ void ArticleActions::DelBtnClick()
         edit->setFocus();
 }
 
+bool ArticleActions::editDefaultVat()
+{
+    mwstDefaultForm_->setRate(ws_.options.defaultVat);
+    if (mwstDefaultForm_->exec() != QDialog::Accepted)
+        return false;
+    ws_.options.defaultVat = mwstDefaultForm_->rate();
+    return true;
+}
+
 void ArticleActions::MwStStartvoreinstellen1Click()
 {
-    bool ok = false;
-    const double vat = QInputDialog::getDouble(&form_, QStringLiteral("MwSt. Satz voreinstellen"),
-                                               QStringLiteral("MwSt. Satz in %:"), ws_.options.defaultVat, 0, 1000, 2,
-                                               &ok);
-    if (!ok)
-        return;
-    ws_.options.defaultVat = vat;
-    if (saveOptions)
+    if (editDefaultVat() && saveOptions)
         saveOptions();
 }
 
 void ArticleActions::MwStfralleArtikelsetzen1Click()
 {
-    if (confirmVatForAll(ws_)) {
-        bool ok = false;
-        const double vat = QInputDialog::getDouble(&form_, QStringLiteral("MwSt. Satz voreinstellen"),
-                                                   QStringLiteral("MwSt. Satz in %:"), ws_.options.defaultVat, 0, 1000,
-                                                   2, &ok);
-        if (ok) {
-            ws_.options.defaultVat = vat;
-            setVatForAll(ws_, base::Decimal::fromDouble(vat).rounded(2));
-            reload();
-        }
+    if (confirmVatForAll(ws_) && editDefaultVat()) {
+        setVatForAll(ws_, base::Decimal::fromDouble(ws_.options.defaultVat).rounded(2));
+        reload();
     }
     if (saveOptions)
         saveOptions();
@@ -272,6 +283,7 @@ void ArticleActions::MwStfralleArtikelsetzen1Click()
 void ArticleActions::SpaltenunterArtikelbearbeitenausblenden1Click()
 {
     TAusblendenForm hiding(&form_);
+    TranslateComponents(&hiding, ws_.translator);
     hiding.setHidden(hiddenFields);
     if (hiding.exec() != QDialog::Accepted)
         return;
@@ -289,6 +301,24 @@ void ArticleActions::InhaltderfreienSpaltefrneueArtikelvoreinstellen1Click()
         QStringLiteral("Freie Spalte 1:"), QLineEdit::Normal, firstFreeColumnPreset, &ok);
     if (ok)
         firstFreeColumnPreset = text;
+}
+
+void ArticleActions::ZeigeBild1Click()
+{
+    const int row = currentRow();
+    if (row < 0 || row >= int(ws_.articles.size()))
+        return;
+    for (const QString &file : pictureFiles(ws_.articles[std::size_t(row)]))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void ArticleActions::OeffneLink1Click()
+{
+    const int row = currentRow();
+    if (row < 0 || row >= int(ws_.articles.size()))
+        return;
+    if (const QUrl url = webLink(ws_.articles[std::size_t(row)]); !url.isEmpty())
+        QDesktopServices::openUrl(url);
 }
 
 }  // namespace morvane::ui

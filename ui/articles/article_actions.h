@@ -15,6 +15,7 @@ namespace morvane::ui {
 
 class ArticleTableModel;
 class TMainForm;
+class TMwstDefaultForm;
 class TNeuerArtikelForm;
 
 // The article handlers of the main window: "Neuer Artikel", "Artikel
@@ -29,6 +30,7 @@ public:
     ~ArticleActions() override;
 
     TNeuerArtikelForm *NeuerArtikelForm() const { return dialog_; }
+    TMwstDefaultForm *MwstDefaultForm() const { return mwstDefaultForm_; }
 
     // Read from the menu check marks each time they are needed.
     articles::EditingOptions editingOptions() const;
@@ -59,6 +61,10 @@ public:
     void MwStfralleArtikelsetzen1Click();
     void SpaltenunterArtikelbearbeitenausblenden1Click();
     void InhaltderfreienSpaltefrneueArtikelvoreinstellen1Click();
+    // The selected article's pictures in the picture viewer, its link in the
+    // browser.
+    void ZeigeBild1Click();
+    void OeffneLink1Click();
     // Applies the field hiding and the purchase-price rule to the dialog.
     void BlendeSpaltenAus();
 
@@ -72,6 +78,8 @@ private:
     void prepareDialog();
     QAction *action(const char *caption) const;
     void reload();
+    // TMwstDefaultForm on the default VAT; false when cancelled.
+    bool editDefaultVat();
 
     TMainForm &form_;
     app::Workspace &ws_;
@@ -79,6 +87,7 @@ private:
     QTableView *view_;
     ArticleTableModel *model_;
     TNeuerArtikelForm *dialog_;
+    TMwstDefaultForm *mwstDefaultForm_;
 };
 
 }  // namespace morvane::ui

@@ -1,7 +1,9 @@
 #include "ui/articles/neuer_artikel_form.h"
 
 #include "core/articles/article_editing.h"
+#include "core/articles/article_links.h"
 #include "core/base/decimal.h"
+#include "ui/articles/article_value_forms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,7 +14,6 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -149,6 +150,8 @@ TNeuerArtikelForm::TNeuerArtikelForm(app::Workspace &ws, QWidget *parent) : QDia
     prefixed->setObjectName(QStringLiteral("FreienBarcodeeintragenersteStellenvorgeben1"));
     connect(prefixed, &QAction::triggered, this, [this] { FreeBarcodeClick(true); });
     layout->setMenuBar(MainMenu1);
+    FreierBarcodeForm = new TFreierBarcodeForm(this);
+    BarcodeErsteStellenForm = new TBarcodeErsteStellenForm(this);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
     PageControl1->addTab(basicPage(), QStringLiteral("Grundeinstellungen"));
@@ -164,8 +167,12 @@ TNeuerArtikelForm::TNeuerArtikelForm(app::Workspace &ws, QWidget *parent) : QDia
     NaechsterBtn = pushButton(QString::fromUtf8("Nächster Artikel"), "NaechsterBtn");
     BuchenBtn = pushButton(QStringLiteral("Abgang/Zugang buchen"), "BuchenBtn");
     BuchenBtn->setVisible(false);
-    for (QPushButton *b : {OKBtn, SpeichernUndNeuBtn, VorherigerBtn, NaechsterBtn, BuchenBtn, AbbrechenBtn})
+    FarbeBtn = pushButton(QStringLiteral("Farbe..."), "FarbeBtn");
+    for (QPushButton *b : {OKBtn, SpeichernUndNeuBtn, VorherigerBtn, NaechsterBtn, BuchenBtn, AbbrechenBtn, FarbeBtn})
         buttons->addWidget(b);
+    connect(FarbeBtn, &QPushButton::clicked, this, &TNeuerArtikelForm::chooseColour);
+    // It writes the row colour, so it goes when that field is hidden.
+    fieldWidgets_[QStringLiteral("Hintergrundfarbe")] << FarbeBtn;
     layout->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, [this] { done(ResultOk); });
     connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { done(ResultAbbrechen); });
@@ -240,7 +247,7 @@ QWidget *TNeuerArtikelForm::basicPage()
     connect(supplierBtn, &QPushButton::clicked, this, [this] {
         if (!chooseSupplier)
             return;
-        if (const auto chosen = chooseSupplier())
+        if (const auto chosen = chooseSupplier(LieferEmail->currentText()))
             LieferEmail->setEditText(*chosen);
     });
     govern("Lieferanten EMail", right.add(QStringLiteral("Lieferanten Email-Adresse:"), LieferEmail, {supplierBtn}));
@@ -269,13 +276,18 @@ QWidget *TNeuerArtikelForm::basicPage()
     auto *showPictures = pushButton(QStringLiteral("Zeige die Bilder..."), "ZeigeBilderBtn");
     auto *clearPictures = pushButton(QString::fromUtf8("Alle Bilder löschen"), "BilderLoeschenBtn");
     connect(addPictures, &QPushButton::clicked, this, [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(this, QString::fromUtf8("Bilder hinzufügen..."));
+        const QStringList files = QFileDialog::getOpenFileNames(
+            this, ws_.translator.translate(QString::fromUtf8("Bilder hinzufügen...")), QString(),
+            ws_.translator.translate(QStringLiteral("Bilder (*.jpg *.jpeg *.png *.bmp)")) + QStringLiteral(";;")
+                + ws_.translator.translate(QStringLiteral("Alle Dateien (*)")));
         for (const QString &f : files)
             FileNameEdit1->appendPlainText(f);
     });
     connect(showPictures, &QPushButton::clicked, this, [this] {
-        for (const QString &f : FileNameEdit1->toPlainText().split(u'\n', Qt::SkipEmptyParts))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(f.trimmed()));
+        Article shown;
+        shown.setField(Bild, FileNameEdit1->toPlainText());
+        for (const QString &f : pictureFiles(shown))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(f));
     });
     connect(clearPictures, &QPushButton::clicked, FileNameEdit1, &QPlainTextEdit::clear);
     govern("Bild", right.add(QStringLiteral("Bild:"), FileNameEdit1, {addPictures, showPictures, clearPictures}));
@@ -329,8 +341,9 @@ QWidget *TNeuerArtikelForm::extendedPage()
     LinkEd = lineEdit("LinkEd");
     auto *open = pushButton(QString::fromUtf8("Öffne Link..."), "OeffneLinkBtn");
     connect(open, &QPushButton::clicked, this, [this] {
-        const QUrl url = QUrl::fromUserInput(LinkEd->text().trimmed());
-        if (url.isValid() && !LinkEd->text().trimmed().isEmpty())
+        Article shown;
+        shown.setField(LinkAufInternetseite, LinkEd->text());
+        if (const QUrl url = webLink(shown); !url.isEmpty())
             QDesktopServices::openUrl(url);
     });
     govern("Link auf Internetseite", rows.add(QStringLiteral("Link auf Internetseite:"), LinkEd, {open}));
@@ -356,19 +369,15 @@ void TNeuerArtikelForm::chooseColour()
 
 void TNeuerArtikelForm::FreeBarcodeClick(bool askPrefix)
 {
-    bool ok = false;
-    const QString kind = QInputDialog::getItem(this, QStringLiteral("Freien Barcode eintragen"), QStringLiteral("Typ:"),
-                                               {QStringLiteral("EAN 13"), QStringLiteral("EAN 8")}, 0, false, &ok);
-    if (!ok)
-        return;
     QString prefix;
     if (askPrefix) {
-        prefix = QInputDialog::getText(this, QStringLiteral("Erste Stellen"),
-                                       QStringLiteral("Der Bacode soll beginnen mit:"), QLineEdit::Normal, {}, &ok);
-        if (!ok)
+        if (BarcodeErsteStellenForm->exec() != QDialog::Accepted)
             return;
+        prefix = BarcodeErsteStellenForm->prefix();
     }
-    const QString code = nextFreeEan(ws_, kind == QLatin1String("EAN 8") ? EanKind::Ean8 : EanKind::Ean13, prefix.trimmed());
+    if (FreierBarcodeForm->exec() != QDialog::Accepted)
+        return;
+    const QString code = nextFreeEan(ws_, FreierBarcodeForm->ean8() ? EanKind::Ean8 : EanKind::Ean13, prefix);
     if (!code.isEmpty())
         Edit2->setText(code);
 }

@@ -22,6 +22,9 @@ class QTabWidget;
 
 namespace morvane::ui {
 
+class TBarcodeErsteStellenForm;
+class TFreierBarcodeForm;
+
 // "Artikel bearbeiten": the article dialog for creating and editing. It only
 // shows and collects the fields; the article operations decide what happens
 // with them.
@@ -55,7 +58,9 @@ public:
 
     // Optional services of other parts of the program.
     std::function<void(const QString &barcode)> printBarcode;
-    std::function<std::optional<QString>()> chooseSupplier;
+    // "Lieferant aus Lieferantenverwaltung auswählen...": gets the e-mail
+    // box's text, answers the text to put there (nullopt: cancelled).
+    std::function<std::optional<QString>(const QString &current)> chooseSupplier;
 
     void done(int result) override;
 
@@ -69,8 +74,10 @@ public:
     QLineEdit *GewichtEd, *Bestellmenge, *IDNummer, *HaltBarEd, *Edit7, *Edit8, *KundennrEd, *LieferzeitEd, *FarbeEd,
         *NutzerEd, *DatumLetzteEd, *ErstellungsDatum, *LinkEd;
     QCheckBox *CheckBox1, *KundeEintragenCheck;
-    QPushButton *OKBtn, *AbbrechenBtn, *SpeichernUndNeuBtn, *VorherigerBtn, *NaechsterBtn, *BuchenBtn;
+    QPushButton *OKBtn, *AbbrechenBtn, *SpeichernUndNeuBtn, *VorherigerBtn, *NaechsterBtn, *BuchenBtn, *FarbeBtn;
     QMenuBar *MainMenu1;
+    TFreierBarcodeForm *FreierBarcodeForm;
+    TBarcodeErsteStellenForm *BarcodeErsteStellenForm;
 
 private:
     QWidget *basicPage();

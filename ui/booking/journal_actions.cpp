@@ -10,7 +10,6 @@
 #include "ui/booking/verbrauch_form.h"
 
 #include <QAction>
-#include <QInputDialog>
 #include <QMainWindow>
 #include <QPushButton>
 
@@ -88,15 +87,15 @@ QStringList JournalActions::customers()
 
 void JournalActions::BestellungenEinesKundenClick()
 {
-    QInputDialog dialog(window_);
-    dialog.setObjectName(QStringLiteral("KundeAuswahlForm"));
-    dialog.setWindowTitle(ws_.translator.message(51));
-    dialog.setLabelText(ws_.translator.message(51));
-    dialog.setComboBoxEditable(true);
-    dialog.setComboBoxItems(customers());
-    if (dialog.exec() != QDialog::Accepted)
+    // The customer dialog of the bookings, with the journal's customers.
+    base::ValuePrompt prompt;
+    prompt.kind = base::ValuePrompt::Kind::Customer;
+    prompt.message = ws_.translator.makeMessage(51, base::Icon::Question, ws_.translator.message(51));
+    prompt.choices = customers();
+    const std::optional<base::ValueAnswer> answer = ws_.prompter->askValue(prompt);
+    if (!answer)
         return;
-    form_->setFilter(booking::JournalFilter::forCustomer(dialog.textValue()));
+    form_->setFilter(booking::JournalFilter::forCustomer(answer->text.trimmed()));
     showJournal();
     form_->clearFilter();
 }

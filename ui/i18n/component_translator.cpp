@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,13 +24,32 @@ bool isUserData(const QObject *object)
     return object->property("tag").toInt() == 99;
 }
 
+// Texts are German sources: an object translated once holds a translation,
+// which must not be looked up again as if it were a source (it would turn up
+// as a new dictionary entry). Windows are translated at start and again when
+// built later; this mark makes the second pass leave the first one alone.
+constexpr char kTranslated[] = "morvaneTranslated";
+
+// What QAction shows as tool tip when none was set: its text without the
+// accelerator marks and the trailing dots.
+QString defaultToolTip(QString text)
+{
+    text.remove(QStringLiteral("..."));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&')
+            text.remove(i, 1);
+    }
+    return text.trimmed();
+}
+
 void translateObject(QObject *object, i18n::Translator &t)
 {
     auto tr = [&](const QString &text) { return t.translate(text); };
     if (auto *widget = qobject_cast<QWidget *>(object); widget && widget->isWindow())
         widget->setWindowTitle(tr(widget->windowTitle()));
     if (auto *label = qobject_cast<QLabel *>(object)) {
-        label->setText(tr(label->text()));
+        if (!isUserData(label))
+            label->setText(tr(label->text()));
     } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
         button->setText(tr(button->text()));
         button->setToolTip(tr(button->toolTip()));
@@ -40,9 +60,25 @@ void translateObject(QObject *object, i18n::Translator &t)
         menu->setTitle(tr(menu->title()));
     } else if (auto *action = qobject_cast<QAction *>(object)) {
         if (!action->isSeparator()) {
+            // A tool tip of its own is a text to translate; the one derived
+            // from the caption follows the translated caption by itself.
+            const QString tip = action->toolTip();
+            const bool ownTip = tip != defaultToolTip(action->text());
             action->setText(tr(action->text()));
-            action->setToolTip(tr(action->toolTip()));
+            if (ownTip)
+                action->setToolTip(tr(tip));
         }
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(object)) {
+        spin->setToolTip(tr(spin->toolTip()));
+    } else if (auto *files = qobject_cast<QFileDialog *>(object)) {
+        QStringList filters = files->nameFilters();
+        const QString selected = files->selectedNameFilter();
+        const qsizetype at = filters.indexOf(selected);
+        for (QString &f : filters)
+            f = tr(f);
+        files->setNameFilters(filters);
+        if (at >= 0)
+            files->selectNameFilter(filters.at(at));
     } else if (auto *tabs = qobject_cast<QTabWidget *>(object)) {
         for (int i = 0; i < tabs->count(); ++i)
             tabs->setTabText(i, tr(tabs->tabText(i)));
@@ -80,7 +116,10 @@ void TranslateComponents(QObject *root, i18n::Translator &translator)
     while (!level.isEmpty()) {
         QList<QObject *> next;
         for (QObject *object : level) {
-            translateObject(object, translator);
+            if (!object->property(kTranslated).toBool()) {
+                translateObject(object, translator);
+                object->setProperty(kTranslated, true);
+            }
             next += object->children();
         }
         level = next;

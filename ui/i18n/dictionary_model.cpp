@@ -55,7 +55,22 @@ QVariant DictionaryModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return slotTitle(section);
+    if (orientation == Qt::Vertical && firstColumnFixed_ && section >= 0 && section < dictionary_.size()) {
+        if (role == Qt::DisplayRole)
+            return dictionary_.entry(section).texts[0];
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void DictionaryModel::setFirstColumnFixed(bool fixed)
+{
+    if (fixed == firstColumnFixed_)
+        return;
+    firstColumnFixed_ = fixed;
+    if (dictionary_.size() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, dictionary_.size() - 1);
 }
 
 void DictionaryModel::removeEntry(int row)

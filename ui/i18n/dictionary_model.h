@@ -21,8 +21,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void removeEntry(int row);
-    // A fixed German column cannot be edited by accident.
-    void setFirstColumnFixed(bool fixed) { firstColumnFixed_ = fixed; }
+    // A fixed German column cannot be edited by accident; it is shown as the
+    // row header, which stays in place when the languages scroll sideways.
+    void setFirstColumnFixed(bool fixed);
+    bool firstColumnFixed() const { return firstColumnFixed_; }
     static QString slotTitle(int slot);
 
 signals:

@@ -37,7 +37,15 @@ TTranslateForm::TTranslateForm(app::Workspace &ws, QWidget *parent)
     });
     StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);
-    connect(FixiertCheck, &QCheckBox::toggled, this, [this](bool fixed) { model_->setFirstColumnFixed(fixed); });
+    // Fixed, the German texts move into the row header: it does not scroll
+    // sideways with the languages, and it cannot be edited.
+    StringGrid1->verticalHeader()->setMaximumWidth(320);
+    auto fix = [this](bool fixed) {
+        model_->setFirstColumnFixed(fixed);
+        StringGrid1->setColumnHidden(0, fixed);
+    };
+    connect(FixiertCheck, &QCheckBox::toggled, this, fix);
+    fix(FixiertCheck->isChecked());
 
     auto *remove = new QPushButton(QStringLiteral("Zeile löschen"), this);
     remove->setObjectName(QStringLiteral("ZeileLoeschenBtn"));

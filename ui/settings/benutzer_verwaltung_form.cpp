@@ -62,7 +62,7 @@ void TBenutzerVerwaltungForm::fill()
         ListView1->setItem(r, 0, new QTableWidgetItem(u.name));
         ListView1->setItem(r, 1, new QTableWidgetItem(QString(u.password.size(), u'*')));
         ListView1->setItem(r, 2, new QTableWidgetItem(u.barcode));
-        ListView1->setItem(r, 3, new QTableWidgetItem(u.readOnly ? QStringLiteral("Ja") : QString()));
+        ListView1->setItem(r, 3, new QTableWidgetItem(u.readOnly ? restrictionText : QString()));
     }
     if (keep >= 0 && keep < ListView1->rowCount())
         ListView1->selectRow(keep);

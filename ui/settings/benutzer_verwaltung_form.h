@@ -28,6 +28,9 @@ public:
 
     TBenutzerForm *BenutzerForm() const { return editor_; }
     QTableWidget *ListView1;
+    // How a restriction reads in the list: message 126 of the current
+    // language, set before the list is filled.
+    QString restrictionText = QStringLiteral("Ja");
 
 private:
     void fill();

@@ -6,6 +6,7 @@
 #include "ui/articles/article_table_model.h"
 #include "ui/settings/admin_pass_form.h"
 #include "ui/settings/benutzer_form.h"
+#include "ui/base/number_setting_form.h"
 #include "ui/settings/benutzer_verwaltung_form.h"
 #include "ui/settings/einloggen_form.h"
 
@@ -72,6 +73,11 @@ UserActions::UserActions(TMainForm &form) : QObject(&form), form_(form), ws_(for
         connect(a, &QAction::triggered, this, &UserActions::AdminLoginClick);
     if (QAction *a = action("Ausloggen"))
         connect(a, &QAction::triggered, this, &UserActions::AdminLogoutClick);
+    MinutenForm = new TMinutenForm(&form);
+    MinutenForm->restoreState();
+    setLogoutMinutes(MinutenForm->value());
+    if (QAction *a = action("Minutenanzahl zum Abmelden einstellen..."))
+        connect(a, &QAction::triggered, this, &UserActions::MinutenanzahlzumAbmeldeneinstellen1Click);
     if (QAction *a = action("Automatisch nach X Minuten abmelden")) {
         watch_.enabled = a->isChecked();
         connect(a, &QAction::toggled, this, [this](bool on) {
@@ -175,6 +181,11 @@ bool UserActions::loginLoop()
             // Nobody may work without a login.
             session_.eingelogged = false;
             Timer8->stop();
+            // After "Ausloggen" the main window is hidden, and closing a
+            // hidden window would leave the program running without any
+            // window: it is closed as a shown one, which ends the program.
+            if (!form_.isVisible())
+                form_.show();
             form_.close();
         }
         return session_.aktuser >= 1;
@@ -245,6 +256,7 @@ void UserActions::BenutzerBearbeitenClick()
     // workstations changed; their changes made while the window is open
     // are merged in when it is saved.
     const UserList base = settings::LoadBenutzer(ws_.folders.progpath);
+    management_->restrictionText = ws_.translator.message(126);
     management_->setUsers(base);
     management_->exec();
     const UserList edited = management_->users();
@@ -273,6 +285,15 @@ void UserActions::setLogoutMinutes(int minutes)
     Timer8->setInterval(watch_.intervalMs());
 }
 
+void UserActions::MinutenanzahlzumAbmeldeneinstellen1Click()
+{
+    if (MinutenForm->exec() != QDialog::Accepted)
+        return;
+    MinutenForm->saveState();
+    setLogoutMinutes(MinutenForm->value());
+    restartAutoLogout();
+}
+
 void UserActions::restartAutoLogout()
 {
     if (!watch_.enabled)
@@ -283,6 +304,13 @@ void UserActions::restartAutoLogout()
 
 void UserActions::Timer8Timer()
 {
+    // Never in the middle of a login, an article dialog or any other modal
+    // window: a second login would run inside it, and a dialog holding the
+    // write phase would be finished under the next user. The logout waits.
+    if (login_->isVisible() || QApplication::activeModalWidget()) {
+        restartAutoLogout();
+        return;
+    }
     const QDateTime now = ws_.clock.now();
     if (watch_.due(now, session_, !users_.empty())) {
         Timer8->stop();

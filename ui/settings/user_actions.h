@@ -20,6 +20,7 @@ class ArticleActions;
 class TAdminPassForm;
 class TBenutzerVerwaltungForm;
 class TEinloggenForm;
+class TMinutenForm;
 class TMainForm;
 
 // Users, login and rights of the main window: the user choice, "Ausloggen",
@@ -54,6 +55,9 @@ public:
     void AdminLoginClick();
     void AdminLogoutClick();
     void setLogoutMinutes(int minutes);
+    // TMinutenForm: the minutes, kept with its window state.
+    void MinutenanzahlzumAbmeldeneinstellen1Click();
+    TMinutenForm *MinutenForm = nullptr;
 
     // The purchase-price guard (every second) and the automatic logout.
     void Timer6Timer();

@@ -145,6 +145,46 @@ TEST_F(Editing, EditFindsItsArticleWhenAnotherWorkstationSavedMeanwhile)
     EXPECT_EQ(editor.row(), 2);
 }
 
+TEST_F(Editing, EditAndDeleteSayWhenTheArticleWasRenamedElsewhereMeanwhile)
+{
+    store({makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B")), makeArticle(QStringLiteral("C"))});
+    // Another workstation renames B and books on C; this one has not re-read yet.
+    {
+        base::ScriptedPrompter quiet;
+        app::Workspace other(ws().folders, t.clock, quiet);
+        other.articles = {makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B2")),
+                          makeArticle(QStringLiteral("C"), {{Menge, QStringLiteral("5")}})};
+        ASSERT_EQ(SaveFile(other), SaveResult::Saved);
+    }
+    ws().kownfileage = {};
+    const QByteArray file = test::readAll(t.path(QStringLiteral("lager.dat")));
+
+    t.prompter.expectInform(0).expectAsk(14, base::Answer::Yes).expectInform(0);
+    {
+        ArticleEditor editor(ws(), session);
+        Article draft;
+        EXPECT_EQ(editor.beginEdit(1, draft), EditResult::NothingSelected);
+    }
+    // B was chosen together with C: nothing at all is deleted.
+    ws().kownfileage = {};
+    ws().articles = {makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B")), makeArticle(QStringLiteral("C"))};
+    EXPECT_EQ(deleteArticles(ws(), session, {1, 2}, 2).result, EditResult::NothingSelected);
+    EXPECT_EQ(test::readAll(t.path(QStringLiteral("lager.dat"))), file);
+    EXPECT_TRUE(markerGone());
+    EXPECT_TRUE(t.prompter.finished()) << t.prompter.failures().join(u'\n').toStdString();
+    ASSERT_EQ(t.prompter.shown().size(), 3);
+    EXPECT_TRUE(t.prompter.shown()[0].text.contains(QStringLiteral("anderen Arbeitsplatz")));
+
+    // C alone is found again although its quantity changed, and deleted.
+    ws().kownfileage = {};
+    ws().articles = {makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B")), makeArticle(QStringLiteral("C"))};
+    t.prompter.expectAsk(14, base::Answer::Yes);
+    EXPECT_EQ(deleteArticles(ws(), session, {2}, 2).result, EditResult::Deleted);
+    const ArticleList disk = onDisk();
+    ASSERT_EQ(disk.size(), 2u);
+    EXPECT_EQ(disk[1].name, QStringLiteral("B2"));
+}
+
 TEST_F(Editing, DuplicateAppendsACopyWithANewNumberAndCancelAddsNothing)
 {
     store({makeArticle(QStringLiteral("Schraube"), {{ArtikelNr, QStringLiteral("9")}, {Barcode, QStringLiteral("123")}})});
@@ -169,6 +209,8 @@ TEST_F(Editing, DuplicateAppendsACopyWithANewNumberAndCancelAddsNothing)
     ASSERT_EQ(disk.size(), 2u);
     EXPECT_EQ(disk[1].name, QStringLiteral("Schraube"));
     EXPECT_EQ(disk[1].field(ArtikelNr), QStringLiteral("10"));
+    // The copy was edited before it was added: logged as an edit.
+    EXPECT_EQ(protocol(), QStringList{QStringLiteral("Artikel bearbeitet: Schraube Neue Menge: ")});
 }
 
 TEST_F(Editing, RefusedOperationsChangeNothing)
@@ -178,7 +220,8 @@ TEST_F(Editing, RefusedOperationsChangeNothing)
 
     // Another workstation holds the write phase; the user answers Cancel.
     ASSERT_TRUE(base::MarkerFile(t.path(QStringLiteral("lagerschreibe.dat"))).tryCreate());
-    t.prompter.expectAsk(42, base::Answer::Cancel).expectAsk(42, base::Answer::Cancel);
+    // Delete asks its question before it takes the phase.
+    t.prompter.expectAsk(42, base::Answer::Cancel).expectAsk(14, base::Answer::Yes).expectAsk(42, base::Answer::Cancel);
     {
         ArticleEditor editor(ws(), session);
         Article draft;

@@ -26,28 +26,21 @@ TEST(NumberRules, NextFreeArticleNumber)
 {
     struct Case {
         std::initializer_list<const char *> numbers;
-        const char *expected;  // nullptr = exhausted
+        const char *expected;
     };
     const Case cases[] = {
         {{}, "1"},
         {{"7", "12a", "3"}, "8"},
         {{"5\r\n41\r\nx9"}, "42"},                // every line of a multi-line field counts
         {{"4\n", "-20"}, "5"},                    // negative numbers never lower the start value 0
-        {{"3000000000"}, "3000000001"},           // beyond 32 bits
         {{" 17 "}, "18"},
-        {{"9223372036854775806"}, "9223372036854775807"},
-        {{"9223372036854775807"}, nullptr},       // no wrap to a negative number
-        {{"99999999999999999999"}, "1"},          // does not fit 64 bits: not a number
+        {{"2147483646"}, "2147483647"},
+        {{"2147483647"}, "2147483648"},           // the largest 32-bit number still has a successor
+        {{"12", "4006381333931"}, "13"},          // an EAN used as number does not count
+        {{"3000000000", "99999999999999999999"}, "1"},  // beyond 32 bits: not a number here
     };
-    for (const Case &c : cases) {
-        const FreeNumber free = FreeArticleNumber(withNumbers(c.numbers));
-        if (c.expected) {
-            EXPECT_EQ(free.status, FreeNumber::Status::Found);
-            EXPECT_EQ(free.number, QString::fromUtf8(c.expected));
-        } else {
-            EXPECT_EQ(free.status, FreeNumber::Status::Exhausted);
-        }
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(FreeArticleNumber(withNumbers(c.numbers)), QString::fromUtf8(c.expected)) << c.expected;
 }
 
 TEST(NumberRules, NumberLineMatching)

@@ -3,6 +3,7 @@
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/articles/article_table_model.h"
+#include "ui/settings/user_actions.h"
 
 #include "support/fault_injection.h"
 #include "support/temp_workspace.h"
@@ -12,7 +13,15 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +238,150 @@ TEST(MainForm, CheckMarksAndStyleSurviveARestart)
     EXPECT_EQ(form->workspace().format.decimalSeparator, QChar(u','));
     EXPECT_EQ(form->workspace().format.shortDateFormat, QStringLiteral("dd.MM.yyyy"));
     menuAction(*form, "Windows")->trigger();  // leave the default look for the tests after this one
+}
+
+TEST(MainForm, SizeMemoHeightAndWarehouseOfTheLastRun)
+{
+    Fixture fixture(generateSampleArticles(3, 4));
+    {
+        auto form = fixture.start();
+        form->resize(860, 540);
+        auto *memo = form->findChild<QWidget *>(QStringLiteral("ProtokollMemo"));
+        memo->setVisible(true);
+        auto *splitter = form->findChild<QSplitter *>(QStringLiteral("Splitter1"));
+        QApplication::processEvents();
+        splitter->setSizes({splitter->height() - 120, 120});
+        QApplication::processEvents();
+        ASSERT_EQ(memo->height(), 120);
+        menuAction(*form, "Didur 3")->setChecked(true);
+        form->close();
+    }
+    auto form = fixture.start();
+    EXPECT_EQ(form->size(), QSize(860, 540));
+    EXPECT_EQ(form->workspace().files.alagernr, 3);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvell Tessaro 1.0 - Didur 3"));
+    EXPECT_EQ(form->articleModel()->rowCount(), 0) << "warehouse 3 has no articles yet";
+    auto *memo = form->findChild<QWidget *>(QStringLiteral("ProtokollMemo"));
+    memo->setVisible(true);
+    QApplication::processEvents();
+    EXPECT_EQ(memo->height(), 120);
+    // Leave warehouse 1 checked for the tests after this one.
+    menuAction(*form, "Didur 1")->setChecked(true);
+    form->close();
+}
+
+TEST(MainForm, RedRowDaysAreSetKeptAndTheAboutWindowShowsTheVersion)
+{
+    Fixture fixture(generateSampleArticles(2, 1));
+    {
+        auto form = fixture.start();
+        EXPECT_EQ(form->workspace().listOptions.tageBisRot, 30);
+        auto *days = form->findChild<QDialog *>(QStringLiteral("AnzahlderTageForm"));
+        ASSERT_TRUE(days);
+        auto *edit = days->findChild<QSpinBox *>(QStringLiteral("TageEd"));
+        // Typed beyond the range, the field keeps to 1..10000; Cancel changes nothing.
+        for (const auto &[typed, button] : {std::pair{"99999", "AbbrechenBtn"}, {"12", "OKBtn"}}) {
+            QTimer::singleShot(0, days, [days, edit, typed = typed, button = button] {
+                QTest::qWaitFor([days] { return days->isVisible(); }, 5000);
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromLatin1(typed));
+                EXPECT_LE(edit->value(), 10000);
+                days->findChild<QPushButton *>(QLatin1String(button))->click();
+            });
+            menuAction(*form, "Anzahl der Tage einstellen, bis die Zeile rot hinterlegt wird...")->trigger();
+        }
+        EXPECT_EQ(form->workspace().listOptions.tageBisRot, 12);
+        form->close();
+    }
+    auto form = fixture.start();
+    EXPECT_EQ(form->workspace().listOptions.tageBisRot, 12);
+
+    auto *about = form->findChild<QDialog *>(QStringLiteral("AboutBox"));
+    ASSERT_TRUE(about);
+    QTimer::singleShot(0, about, [about] {
+        QTest::qWaitFor([about] { return about->isVisible(); }, 5000);
+        EXPECT_EQ(about->findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("1.0"));
+        if (const QByteArray dir = qgetenv("MORVANE_SCREENSHOTS"); !dir.isEmpty())
+            about->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/about.png"));
+        about->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    });
+    menuAction(*form, "Über das Programm...")->trigger();
+}
+
+TEST(MainForm, FocusReturnsToTheScanFieldAfterReadingTheProtocol)
+{
+    Fixture fixture(generateSampleArticles(2, 1));
+    auto form = fixture.start();
+    auto *timer = form->findChild<QTimer *>(QStringLiteral("Timer3"));
+    auto *memo = form->findChild<QPlainTextEdit *>(QStringLiteral("ProtokollMemo"));
+    ASSERT_TRUE(timer && memo);
+    memo->setVisible(true);
+    QApplication::processEvents();
+
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 5000);
+    // Working in the list keeps the focus there.
+    QTest::mouseClick(form->articleView()->viewport(), Qt::LeftButton, {}, form->articleView()->visualRect(form->articleModel()->index(0, 1)).center());
+    EXPECT_FALSE(timer->isActive());
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 5000);
+}
+
+TEST(MainForm, AllFunctionsAreShownOnlyAfterTheAdministratorPassword)
+{
+    Fixture fixture(generateSampleArticles(2, 1));
+    auto form = fixture.start();
+    form->workspace().options.adminPassword = QStringLiteral("geheim");
+    QAction *all = menuAction(*form, "Alle Funktionen anzeigen");
+    QAction *hidden = menuAction(*form, "Packliste drucken...");
+    ASSERT_TRUE(all && hidden);
+    auto *pass = form->findChild<QDialog *>(QStringLiteral("AdminPassForm"));
+    ASSERT_TRUE(pass);
+    for (const char *typed : {"falsch", "geheim"}) {
+        QTimer::singleShot(0, pass, [pass, typed] {
+            QTest::qWaitFor([pass] { return pass->isVisible(); }, 5000);
+            QTest::keyClicks(pass->findChild<QLineEdit *>(QStringLiteral("Edit1")), QString::fromLatin1(typed));
+            // A wrong password is answered by a message box after the window.
+            QTimer::singleShot(0, [] {
+                QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, 2000);
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->accept();
+            });
+            pass->accept();
+        });
+        all->trigger();
+        const bool right = QLatin1String(typed) == QLatin1String("geheim");
+        EXPECT_EQ(all->isChecked(), right) << typed;
+        EXPECT_EQ(hidden->isVisible(), right) << typed;
+    }
+    all->trigger();
+    EXPECT_FALSE(hidden->isVisible()) << "hiding again needs no password";
+}
+
+TEST(MainForm, LogoutMinutesAreSetAndKept)
+{
+    Fixture fixture(generateSampleArticles(2, 1));
+    {
+        auto form = fixture.start();
+        EXPECT_EQ(form->userActions()->autoLogout().minutes, 5);
+        auto *minutes = form->findChild<QDialog *>(QStringLiteral("MinutenForm"));
+        ASSERT_TRUE(minutes);
+        QTimer::singleShot(0, minutes, [minutes] {
+            QTest::qWaitFor([minutes] { return minutes->isVisible(); }, 5000);
+            auto *edit = minutes->findChild<QSpinBox *>(QStringLiteral("MinutenEd"));
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("7"));
+            minutes->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+        });
+        menuAction(*form, "Minutenanzahl zum Abmelden einstellen...")->trigger();
+        EXPECT_EQ(form->userActions()->autoLogout().minutes, 7);
+        EXPECT_EQ(form->findChild<QTimer *>(QStringLiteral("Timer8"))->interval(), 7 * 60000);
+        form->close();
+    }
+    auto form = fixture.start();
+    EXPECT_EQ(form->userActions()->autoLogout().minutes, 7);
 }
 
 TEST(MainForm, ReorderedColumnsShowTheSameValuesAfterARestart)

@@ -4,7 +4,10 @@
 #include "ui/app/main_menu.h"
 #include "ui/articles/article_actions.h"
 #include "ui/articles/article_table_model.h"
+#include "ui/articles/article_value_forms.h"
 #include "ui/articles/neuer_artikel_form.h"
+#include "ui/addresses/address_actions.h"
+#include "ui/addresses/lieferant_form.h"
 #include "ui/settings/user_actions.h"
 
 #include "support/temp_workspace.h"
@@ -12,11 +15,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -238,3 +246,135 @@ TEST(ArticleDialog, HiddenFieldsAndThePurchasePriceRule)
     w.actions->EditArtikelBtnClick();
     EXPECT_TRUE(checked);
 }
+
+TEST(ArticleDialog, SmallDialogsFillTheirFields)
+{
+    Window w({test::makeArticle(QStringLiteral("A"), {{Barcode, QStringLiteral("40000022")}})});
+    ui::TNeuerArtikelForm *dialog = w.actions->NeuerArtikelForm();
+    dialog->setArticle(test::makeArticle(QStringLiteral("B")));
+
+    // The first digits, then the kind; only codes with those digits count.
+    whenModal(dialog->BarcodeErsteStellenForm, [&](QWidget *) {
+        QTest::keyClicks(dialog->BarcodeErsteStellenForm->ErsteStellenEd, QStringLiteral("400"));
+        whenModal(dialog->FreierBarcodeForm, [&](QWidget *) {
+            EXPECT_TRUE(dialog->FreierBarcodeForm->EAN13Radio->isChecked());
+            dialog->FreierBarcodeForm->EAN8Radio->setChecked(true);
+            screenshot(dialog->FreierBarcodeForm, "free_barcode_kind");
+            dialog->FreierBarcodeForm->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+        });
+        dialog->BarcodeErsteStellenForm->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+    });
+    dialog->findChild<QAction *>(QStringLiteral("FreienBarcodeeintragenersteStellenvorgeben1"))->trigger();
+    EXPECT_EQ(dialog->Edit2->text(), QStringLiteral("40000039"));
+
+    // Cancelling the kind leaves the field alone; the next time EAN 13 is
+    // preselected again.
+    whenModal(dialog->FreierBarcodeForm, [&](QWidget *) {
+        EXPECT_TRUE(dialog->FreierBarcodeForm->EAN13Radio->isChecked());
+        dialog->FreierBarcodeForm->findChild<QPushButton *>(QStringLiteral("AbbrechenBtn"))->click();
+    });
+    dialog->findChild<QPushButton *>(QStringLiteral("FreierBarcodeBtn"))->click();
+    EXPECT_EQ(dialog->Edit2->text(), QStringLiteral("40000039"));
+
+    // The supplier picker starts from the typed e-mail and puts back its answer.
+    dialog->LieferEmail->setEditText(QStringLiteral("alt@example.org"));
+    ui::TLieferantForm *pick = w.form->addressActions()->LieferantForm();
+    whenModal(pick, [&](QWidget *) {
+        EXPECT_EQ(pick->EmailEd->text(), QStringLiteral("alt@example.org"));
+        pick->EmailEd->setText(QStringLiteral("neu@example.org"));
+        pick->OkBtn->click();
+    });
+    dialog->findChild<QPushButton *>(QStringLiteral("LieferantBtn"))->click();
+    EXPECT_EQ(dialog->LieferEmail->currentText(), QStringLiteral("neu@example.org"));
+
+    // "Farbe..." at the bottom writes blue, green, red.
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        auto *colours = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        if (!colours)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        colours->setCurrentColor(QColor(0x11, 0x22, 0x33));
+        colours->accept();
+    });
+    poll->start(10);
+    dialog->FarbeBtn->click();
+    EXPECT_EQ(dialog->FarbeEd->text(), QStringLiteral("332211"));
+
+    // The default VAT: cancel keeps it, OK takes the new rate.
+    ui::TMwstDefaultForm *vat = w.actions->MwstDefaultForm();
+    QAction *item = w.form->findChild<QAction *>(ui::menuItemName(QStringLiteral("MwSt. Satz voreinstellen...")));
+    ASSERT_TRUE(item);
+    whenModal(vat, [&](QWidget *) {
+        vat->MwstEd->setValue(3);
+        vat->findChild<QPushButton *>(QStringLiteral("AbbrechenBtn"))->click();
+    });
+    item->trigger();
+    EXPECT_EQ(w.form->workspace().options.defaultVat, 19.0);
+    whenModal(vat, [&](QWidget *) {
+        EXPECT_EQ(vat->MwstEd->value(), 19.0);
+        vat->MwstEd->setValue(7);
+        screenshot(vat, "default_vat");
+        vat->findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+    });
+    item->trigger();
+    EXPECT_EQ(w.form->workspace().options.defaultVat, 7.0);
+}
+
+namespace {
+
+// Takes the addresses handed to the desktop instead of opening them.
+class OpenedUrls final : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls()
+    {
+        for (const char *scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char *scheme : {"file", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+}  // namespace
+
+TEST(ArticleDialog, PopupShowsTheMarkedArticlesPicturesAndLink)
+{
+    Window w({test::makeArticle(QStringLiteral("A"), {{Bild, QStringLiteral("/bilder/a.png\n/bilder/b.jpg")},
+                                                      {LinkAufInternetseite, QStringLiteral("www.example.org")}}),
+              test::makeArticle(QStringLiteral("B"), {{LinkAufInternetseite, QStringLiteral("/usr/bin/xterm")}})});
+    OpenedUrls opened;
+    auto popupItem = [&](const char *caption) {
+        for (QAction *a : w.form->findChild<QMenu *>(QStringLiteral("PopupMenu1"))->actions()) {
+            if (a->text() == QString::fromUtf8(caption))
+                return a;
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+    QAction *pictures = popupItem("Zeige Bild...");
+    QAction *link = popupItem("Öffne Link...");
+    ASSERT_TRUE(pictures && link);
+
+    pictures->trigger();  // nothing marked
+    EXPECT_TRUE(opened.urls.isEmpty());
+    w.select(0);
+    pictures->trigger();
+    link->trigger();
+    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/bilder/a.png")),
+                                        QUrl::fromLocalFile(QStringLiteral("/bilder/b.jpg")),
+                                        QUrl(QStringLiteral("http://www.example.org"))}));
+    opened.urls.clear();
+    w.select(1);
+    link->trigger();
+    EXPECT_TRUE(opened.urls.isEmpty()) << "a program is no web page";
+}
+
+#include "article_dialog_test.moc"

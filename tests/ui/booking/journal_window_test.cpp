@@ -378,6 +378,34 @@ TEST(JournalActionsOnMainForm, MenuItemsOpenTheJournalAndItsFigures)
     });
     ASSERT_TRUE(trigger("Verbrauch des gewählten Artikels in den letzten 30 Tagen..."));
     EXPECT_EQ(told.toStdString(), "Verbrauch|Verbrauch des Artikels in den letzten 30 Tagen: 2");
+
+    // A customer's bookings: asked in the customer dialog of the bookings.
+    QStringList offered;
+    shownRows = -1;
+    onNextModal([&](QWidget *w) {
+        auto *customer = w->findChild<QComboBox *>(QStringLiteral("KundeEd"));
+        ASSERT_EQ(w->objectName(), QStringLiteral("KundeUbernehmenForm"));
+        ASSERT_NE(customer, nullptr);
+        for (int i = 0; i < customer->count(); ++i)
+            offered << customer->itemText(i);
+        customer->setEditText(s(" Meier "));
+        // The journal opens once this dialog has closed: wait for it
+        // without blocking the dialog's own loop.
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &shownRows] {
+            auto *journal = qobject_cast<ui::TBuchungForm *>(QApplication::activeModalWidget());
+            if (!journal)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            shownRows = journal->grid()->model()->rowCount();
+            QMetaObject::invokeMethod(journal, "accept", Qt::QueuedConnection);
+        });
+        poll->start(10);
+    });
+    ASSERT_TRUE(trigger("Bestellungen eines Kunden auflisten..."));
+    EXPECT_TRUE(offered.contains(s("Meier")) && offered.contains(s("Huber"))) << offered.join(u',').toStdString();
+    EXPECT_EQ(shownRows, 2) << "Meier's two records";
 }
 
 TEST(KommandoForm, ProgramAndHiddenFlagAreKeptForTheBookings)

@@ -1,3 +1,4 @@
+#include "core/articles/article_io.h"
 #include "core/settings/users.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
@@ -289,4 +290,99 @@ TEST(LoginWindow, LogoutWithoutUsersSaysSo)
     w.actions->AusloggenBtnClick();
     EXPECT_TRUE(informed);
     EXPECT_TRUE(w.form->isVisible());
+}
+
+TEST(LoginWindow, UserListShowsARestrictionAsMessage126)
+{
+    settings::User lager = user("Lager", "1", {});
+    lager.readOnly = true;
+    Window w({user("Chefin", "geheim", {}), lager}, [](Window &started) {
+        ui::TEinloggenForm *login = started.actions->EinloggenForm();
+        whenShown(login, [login] {
+            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
+            login->Edit2->setText(QStringLiteral("geheim"));
+            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
+        });
+    });
+    i18n::Dictionary &dictionary = w.form->workspace().dictionary;
+    int ja = dictionary.find(QStringLiteral("Ja"));
+    if (ja < 0)
+        ja = dictionary.add(QStringLiteral("Ja"));
+    dictionary.setText(ja, w.form->workspace().translator.language(), QStringLiteral("gesperrt"));
+
+    ui::TBenutzerVerwaltungForm *management = w.actions->BenutzerVerwaltungForm();
+    QStringList shown;
+    whenShown(management, [&] {
+        for (int r = 0; r < management->ListView1->rowCount(); ++r)
+            shown << management->ListView1->item(r, 3)->text();
+        management->accept();
+    });
+    w.actions->BenutzerBearbeitenClick();
+    EXPECT_EQ(shown, (QStringList{QString(), QStringLiteral("gesperrt")}));
+}
+
+TEST(LoginWindow, CancellingTheLoginAfterLogoutEndsTheProgram)
+{
+    Window w({user("Chefin", "geheim", {})}, [](Window &started) {
+        ui::TEinloggenForm *login = started.actions->EinloggenForm();
+        whenShown(login, [login] {
+            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
+            login->Edit2->setText(QStringLiteral("geheim"));
+            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
+        });
+    });
+    ASSERT_TRUE(w.form->isVisible());
+    ui::TEinloggenForm *login = w.actions->EinloggenForm();
+    whenShown(login, [login] {
+        QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("AbbrechenBtn")), Qt::LeftButton);
+    });
+    // In the program's own event loop: it must end by itself, not by the
+    // guard after a few seconds.
+    QTimer::singleShot(0, w.actions, [&w] { w.actions->AusloggenBtnClick(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0) << "without a window the program would keep running";
+    EXPECT_FALSE(w.form->isVisible());
+}
+
+TEST(LoginWindow, WhileTheLoginIsShownNeitherTheListIsReReadNorTheUserLoggedOut)
+{
+    Window w({user("Chefin", "geheim", {})}, [](Window &started) {
+        ui::TEinloggenForm *login = started.actions->EinloggenForm();
+        whenShown(login, [login] {
+            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
+            login->Edit2->setText(QStringLiteral("geheim"));
+            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
+        });
+    });
+    ASSERT_EQ(w.actions->session().userName, QStringLiteral("Chefin"));
+    const int before = w.form->articleModel()->rowCount();
+    settings::AutoLogout &watch = w.actions->autoLogout();
+    ui::TEinloggenForm *login = w.actions->EinloggenForm();
+    whenShown(login, [&] {
+        // Another workstation saves an article, and the idle time has run out.
+        {
+            base::SystemClock clock;
+            base::ScriptedPrompter quiet;
+            const QString folder = w.data.path() + u'/';
+            app::Workspace other(app::Folders{folder, folder, folder}, clock, quiet);
+            other.articles = {test::makeArticle(QStringLiteral("Neu"))};
+            ASSERT_EQ(articles::SaveFile(other), articles::SaveResult::Saved);
+        }
+        watch.enabled = true;
+        watch.restart(QDateTime::currentDateTime().addSecs(-3600));
+        w.form->Timer2Timer();
+        w.actions->Timer8Timer();
+        EXPECT_EQ(w.form->articleModel()->rowCount(), before);
+        EXPECT_EQ(w.actions->session().userName, QStringLiteral("Chefin"));
+        EXPECT_TRUE(w.form->isVisible());
+        QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("AbbrechenBtn")), Qt::LeftButton);
+    });
+    w.actions->BenutzerComboChange();
+    watch.enabled = false;
+    // Afterwards the change shows as usual.
+    w.form->Timer2Timer();
+    EXPECT_EQ(w.form->articleModel()->rowCount(), 1);
 }
