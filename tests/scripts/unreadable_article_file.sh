@@ -21,6 +21,14 @@ as_user() {
   fi
 }
 
+# A checkout below a folder that "nobody" cannot enter (such as /root)
+# leaves nothing to test: say so instead of passing on a failed start.
+if ! as_user "$cli" articles generate 1 "$data/probe.dat" >/dev/null 2>&1; then
+  echo "skipped: user nobody cannot run $cli"
+  exit 77
+fi
+rm -f "$data/probe.dat"
+
 for change in "articles new Neu" "articles set A-100000 Menge 5" "articles delete A-100000"; do
   status=0
   # shellcheck disable=SC2086
