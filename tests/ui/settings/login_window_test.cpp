@@ -50,6 +50,10 @@ settings::User user(const char *name, const char *password, std::initializer_lis
 // The main window on a data folder holding `users`. With users the login
 // window opens during the start; `atLogin` schedules its answer before the
 // window is shown (the start sequence runs once the window is up).
+// What the start-up login window is answered with: the user and password,
+// then OK.
+std::function<void(struct Window &)> logsIn(const char *name, const char *password);
+
 struct Window {
     explicit Window(const settings::UserList &users, const std::function<void(Window &)> &atLogin = {})
     {
@@ -100,6 +104,19 @@ void whenModal(std::function<bool(QWidget *)> ready, std::function<void(QWidget 
 void whenShown(QWidget *dialog, std::function<void()> act)
 {
     whenModal([dialog](QWidget *m) { return m == dialog; }, [act](QWidget *) { act(); });
+}
+
+std::function<void(Window &)> logsIn(const char *name, const char *password)
+{
+    return [name, password](Window &started) {
+        ui::TEinloggenForm *login = started.actions->EinloggenForm();
+        whenShown(login, [login, name, password] {
+            login->Edit1->setCurrentText(QString::fromUtf8(name));
+            if (*password)
+                login->Edit2->setText(QString::fromUtf8(password));
+            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
+        });
+    };
 }
 
 void screenshot(QWidget *w, const char *name)
@@ -177,14 +194,7 @@ TEST(LoginWindow, WrongPasswordAsksAgainAndCancelAtStartClosesTheProgram)
 
 TEST(LoginWindow, NewRestrictedUserThroughUserManagementThenDeletingTheLoggedInUser)
 {
-    Window w({user("Chefin", "geheim", {})}, [](Window &started) {
-        ui::TEinloggenForm *login = started.actions->EinloggenForm();
-        whenShown(login, [login] {
-            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
-            login->Edit2->setText(QStringLiteral("geheim"));
-            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
-        });
-    });
+    Window w({user("Chefin", "geheim", {})}, logsIn("Chefin", "geheim"));
     ui::TEinloggenForm *login = w.actions->EinloggenForm();
     ASSERT_EQ(w.actions->session().userName, QStringLiteral("Chefin"));
 
@@ -230,13 +240,7 @@ TEST(LoginWindow, NewRestrictedUserThroughUserManagementThenDeletingTheLoggedInU
 // list open here: closing the list must keep that user.
 TEST(LoginWindow, UserManagementKeepsAUserAnotherWorkstationAddedMeanwhile)
 {
-    Window w({user("Chefin", "", {})}, [](Window &started) {
-        ui::TEinloggenForm *login = started.actions->EinloggenForm();
-        whenShown(login, [login] {
-            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
-            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
-        });
-    });
+    Window w({user("Chefin", "", {})}, logsIn("Chefin", ""));
     const QString folder = w.data.path() + u'/';
     ui::TBenutzerVerwaltungForm *management = w.actions->BenutzerVerwaltungForm();
     whenShown(management, [&] {
@@ -296,14 +300,7 @@ TEST(LoginWindow, UserListShowsARestrictionAsMessage126)
 {
     settings::User lager = user("Lager", "1", {});
     lager.readOnly = true;
-    Window w({user("Chefin", "geheim", {}), lager}, [](Window &started) {
-        ui::TEinloggenForm *login = started.actions->EinloggenForm();
-        whenShown(login, [login] {
-            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
-            login->Edit2->setText(QStringLiteral("geheim"));
-            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
-        });
-    });
+    Window w({user("Chefin", "geheim", {}), lager}, logsIn("Chefin", "geheim"));
     i18n::Dictionary &dictionary = w.form->workspace().dictionary;
     int ja = dictionary.find(QStringLiteral("Ja"));
     if (ja < 0)
@@ -323,14 +320,7 @@ TEST(LoginWindow, UserListShowsARestrictionAsMessage126)
 
 TEST(LoginWindow, CancellingTheLoginAfterLogoutEndsTheProgram)
 {
-    Window w({user("Chefin", "geheim", {})}, [](Window &started) {
-        ui::TEinloggenForm *login = started.actions->EinloggenForm();
-        whenShown(login, [login] {
-            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
-            login->Edit2->setText(QStringLiteral("geheim"));
-            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
-        });
-    });
+    Window w({user("Chefin", "geheim", {})}, logsIn("Chefin", "geheim"));
     ASSERT_TRUE(w.form->isVisible());
     ui::TEinloggenForm *login = w.actions->EinloggenForm();
     whenShown(login, [login] {
@@ -349,14 +339,7 @@ TEST(LoginWindow, CancellingTheLoginAfterLogoutEndsTheProgram)
 
 TEST(LoginWindow, WhileTheLoginIsShownNeitherTheListIsReReadNorTheUserLoggedOut)
 {
-    Window w({user("Chefin", "geheim", {})}, [](Window &started) {
-        ui::TEinloggenForm *login = started.actions->EinloggenForm();
-        whenShown(login, [login] {
-            login->Edit1->setCurrentText(QStringLiteral("Chefin"));
-            login->Edit2->setText(QStringLiteral("geheim"));
-            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
-        });
-    });
+    Window w({user("Chefin", "geheim", {})}, logsIn("Chefin", "geheim"));
     ASSERT_EQ(w.actions->session().userName, QStringLiteral("Chefin"));
     const int before = w.form->articleModel()->rowCount();
     settings::AutoLogout &watch = w.actions->autoLogout();
