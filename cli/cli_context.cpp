@@ -14,6 +14,7 @@ std::unique_ptr<app::Workspace> CliContext::workspace()
     app::Folders folders{app::withTrailingSlash(dataFolder), programFolder,
                          app::withTrailingSlash(app::GetProgramDir(true, programFolder))};
     auto ws = std::make_unique<app::Workspace>(folders, clock, prompter);
+    ws->files = warehouses::WarehouseFiles::forWarehouse(warehouse);
     ws->format = base::FormatSettings::german();
     ws->loadDictionary();
     return ws;
@@ -22,7 +23,7 @@ std::unique_ptr<app::Workspace> CliContext::workspace()
 int usage()
 {
     QTextStream err(stderr);
-    err << "usage: morvane-cli [--data DIR] COMMAND ...\n";
+    err << "usage: morvane-cli [--data DIR] [--warehouse N] COMMAND ...\n";
     for (const QString &line : registeredUsages())
         err << "  morvane-cli " << line << "\n";
     return 2;

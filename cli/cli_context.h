@@ -14,11 +14,12 @@ namespace morvane::cli {
 // program's per-user data folder) and a way to open a workspace on it.
 struct CliContext {
     QString dataFolder;
+    int warehouse = 1;  // --warehouse N, 1..20
     base::SystemClock clock;
     ConsolePrompter prompter;
 
-    // A workspace on the data folder with its dictionary loaded; the article
-    // file is not read yet.
+    // A workspace on the data folder and the chosen warehouse's files, with
+    // its dictionary loaded; the article file is not read yet.
     std::unique_ptr<app::Workspace> workspace();
 };
 

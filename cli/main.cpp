@@ -3,9 +3,11 @@
 #include "cli/cli_context.h"
 #include "cli/command_registry.h"
 #include "core/app/folders.h"
+#include "core/warehouses/warehouse_files.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTextStream>
 
 #include <memory>
 
@@ -26,12 +28,27 @@ int main(int argc, char **argv)
     }
     QStringList args = QCoreApplication::arguments().mid(1);
     morvane::cli::CliContext context;
-    if (args.size() >= 2 && args.front() == QLatin1String("--data")) {
-        context.dataFolder = args[1];
+    bool dataGiven = false;
+    while (args.size() >= 2) {
+        if (args.front() == QLatin1String("--data")) {
+            context.dataFolder = args[1];
+            dataGiven = true;
+        } else if (args.front() == QLatin1String("--warehouse")) {
+            bool ok = false;
+            const int number = args[1].toInt(&ok);
+            if (!ok || number < morvane::warehouses::WarehouseFiles::kFirst
+                || number > morvane::warehouses::WarehouseFiles::kLast) {
+                QTextStream(stderr) << "--warehouse takes a number from 1 to 20\n";
+                return 2;
+            }
+            context.warehouse = number;
+        } else {
+            break;
+        }
         args = args.mid(2);
-    } else {
-        context.dataFolder = morvane::app::GetProgramDir(true, QCoreApplication::applicationDirPath());
     }
+    if (!dataGiven)
+        context.dataFolder = morvane::app::GetProgramDir(true, QCoreApplication::applicationDirPath());
     if (const auto status = morvane::cli::runRegisteredCommand(context, args))
         return *status;
     return morvane::cli::usage();
