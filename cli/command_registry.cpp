@@ -26,6 +26,13 @@ CommandRegistration::CommandRegistration(const QString &verb, CommandFunction ru
 
 std::optional<int> runRegisteredCommand(CliContext &context, const QStringList &args)
 {
+    // A two-word verb ("articles import") lives in its own file beside the
+    // one-word verb it extends, and wins over it.
+    if (args.size() >= 2) {
+        const auto it = registry().find(args[0] + u' ' + args[1]);
+        if (it != registry().end())
+            return it->second.run(context, args.mid(2));
+    }
     const auto it = registry().find(args.value(0));
     if (it == registry().end())
         return std::nullopt;

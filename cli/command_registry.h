@@ -10,6 +10,8 @@ namespace morvane::cli {
 
 // Each command file registers its verb once:
 //   static const CommandRegistration registration(u"addresses"_qs, runAddresses, "addresses export ...");
+// A verb may be two words ("articles import"): it is tried before the first
+// word alone and gets the arguments after both words.
 using CommandFunction = std::function<int(CliContext &, const QStringList &)>;
 
 struct CommandRegistration {
