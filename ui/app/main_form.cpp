@@ -31,6 +31,7 @@
 #include "ui/articles/spalten_ausblenden_form.h"
 #include "ui/articles/spalten_umbenennen_form.h"
 #include "ui/booking/booking_actions.h"
+#include "ui/booking/buchung_form.h"
 #include "ui/booking/journal_actions.h"
 #include "ui/i18n/component_translator.h"
 #include "ui/i18n/translate_form.h"
@@ -38,6 +39,8 @@
 #include "ui/settings/benutzer_verwaltung_form.h"
 #include "ui/settings/einloggen_form.h"
 #include "ui/settings/user_actions.h"
+#include "ui/warehouses/warehouse_actions.h"
+#include "core/warehouses/warehouse_switch.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -157,6 +160,7 @@ void TMainForm::FormCreate()
     bookingActions_->printLabel = [this](const articles::Article &article, bool showSettings) {
         labelActions_->printArticleLabel(article, showSettings);
     };
+    warehouseActions_ = new WarehouseActions(*this, userActions_->session());
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
     AboutBox = new TAboutBox(this);
@@ -452,6 +456,22 @@ void TMainForm::FormShow()
     if (!isVisible())
         return;  // the start login was cancelled and closed the window
     Timer2.start();
+}
+
+void TMainForm::ChangeTheLager()
+{
+    // The change detection never runs while the files change under it.
+    const bool detecting = Timer2.isActive();
+    Timer2.stop();
+    // The journal window opens the new warehouse's journal when it is shown next.
+    journalActions_->journalForm()->table().close();
+    warehouses::switchWarehouse(*ws_, FindALagerNr());
+    // A warehouse without a protocol shows none, not the previous one's.
+    ProtokollMemo->setPlainText(ws_->readProtocol());
+    reloadList();
+    setWindowTitle(oldmaincaption_ + QStringLiteral(" - ") + warehouses::warehouseName(ws_->translator, ws_->files.alagernr));
+    if (detecting)
+        Timer2.start();
 }
 
 void TMainForm::showDataFolder()

@@ -33,6 +33,7 @@ class BookingActions;
 class JournalActions;
 class LabelActions;
 class UserActions;
+class WarehouseActions;
 
 // The main window: the article list of the current warehouse, the booking
 // controls, the menus that reach every other function and the protocol.
@@ -59,6 +60,14 @@ public:
     QTableView *articleView() const { return ListView1; }
     bool noAutoExport() const { return noautoexport_; }
     QString oldMainCaption() const { return oldmaincaption_; }
+
+    // The "Didur" menu: switching, renaming, copying, transfers.
+    WarehouseActions *warehouseActions() const { return warehouseActions_; }
+    // Switches to the warehouse whose item of the "Didur" menu is checked:
+    // its article list, journal and protocol, and its name in the caption.
+    void ChangeTheLager();
+    // Shows the article list as the workspace holds it.
+    void reloadArticleList() { reloadList(); }
 
     // Re-reads the article file keeping the selected row and scroll position
     // (the change detection of Timer2).
@@ -113,6 +122,7 @@ private:
     BookingActions *bookingActions_ = nullptr;
     JournalActions *journalActions_ = nullptr;
     LabelActions *labelActions_ = nullptr;
+    WarehouseActions *warehouseActions_ = nullptr;
 
     bool isnotfirst_ = false;
     bool noautoexport_ = false;

@@ -271,10 +271,8 @@ void BookingActions::focusNow()
         ArtNrEd->setFocus();
 }
 
-void BookingActions::BuchenBtnClick()
+booking::BookingRequest BookingActions::chosenRequest()
 {
-    // The article is taken by its identity now, before any dialog opens:
-    // the list may be re-read while the prompts wait for the user.
     booking::BookingRequest request;
     request.article = articles::ArticleIdentity::of(ws_.articles, selectedRow());
     request.options = bookingOptions();
@@ -284,6 +282,14 @@ void BookingActions::BuchenBtnClick()
     request.switches = promptSwitches();
     request.memory = &memory_;
     request.launcher = launcher;
+    return request;
+}
+
+void BookingActions::BuchenBtnClick()
+{
+    // The article is taken by its identity now, before any dialog opens:
+    // the list may be re-read while the prompts wait for the user.
+    const booking::BookingRequest request = chosenRequest();
     const booking::BookingOutcome outcome = booking::bookChosenArticle(ws_, session_, request);
     if (outcome.noArticle) {
         if (handleScan)

@@ -2,6 +2,7 @@
 
 #include "core/app/process_launcher.h"
 #include "core/booking/booking.h"
+#include "core/booking/booking_operation.h"
 #include "core/booking/booking_prompts.h"
 
 #include <QObject>
@@ -47,6 +48,10 @@ public:
     booking::BookingOutcome undoBooking(const booking::JournalRecord &record);
     // The first selected row of the list, -1 when none.
     int selectedRow() const;
+    // What "Abgang/Zugang buchen" would book now: the selected article by
+    // its identity, the quantity field, the direction, the user, the options
+    // and prompts of the menu. Transfers between warehouses start from it.
+    booking::BookingRequest chosenRequest();
 
     void BuchenBtnClick();
     void UndoBtnClick();
