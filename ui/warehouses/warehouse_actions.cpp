@@ -126,9 +126,12 @@ void WarehouseActions::BucheUm(int number)
     switch (out.result) {
     case warehouses::TransferResult::SameWarehouse:
     case warehouses::TransferResult::NotCreated:
+        return;  // nothing was read or booked
     case warehouses::TransferResult::Refused:
-        // Nothing was booked: the user stays where the article was chosen.
+        // Nothing was booked, but the list may have been read again: the
+        // user stays with the article where it was chosen.
         form_.reloadArticleList();
+        select(request.booking.article);
         return;
     case warehouses::TransferResult::Transferred:
     case warehouses::TransferResult::TakenBack:
@@ -136,7 +139,12 @@ void WarehouseActions::BucheUm(int number)
         break;
     }
     showWarehouse(number);
-    const int row = out.targetArticle.valid ? out.targetArticle.find(ws.articles) : -1;
+    select(out.targetArticle);
+}
+
+void WarehouseActions::select(const articles::ArticleIdentity &article)
+{
+    const int row = article.valid ? article.find(form_.workspace().articles) : -1;
     if (row < 0)
         return;
     QTableView *view = form_.articleView();

@@ -7,6 +7,10 @@
 class QAction;
 class QMenu;
 
+namespace morvane::articles {
+struct ArticleIdentity;
+}
+
 namespace morvane::settings {
 struct Session;
 }
@@ -39,6 +43,8 @@ public:
 
 private:
     QMenu *transferMenu(QMenu *menu);
+    // Selects the article's row, scrolled to the top, and focuses the list.
+    void select(const articles::ArticleIdentity &article);
 
     TMainForm &form_;
     const settings::Session &session_;
