@@ -14,7 +14,12 @@ articles::ReadResult switchWarehouse(app::Workspace &ws, int number)
 
 std::unique_ptr<app::Workspace> otherWarehouse(const app::Workspace &ws, int number)
 {
-    auto other = std::make_unique<app::Workspace>(ws.folders, ws.clock, *ws.prompter);
+    // The current workspace alone saves the dictionary: a copy saved from
+    // here would replace texts the current one adds later, or a file it
+    // could not read.
+    app::Folders folders = ws.folders;
+    folders.appdatapath.clear();
+    auto other = std::make_unique<app::Workspace>(folders, ws.clock, *ws.prompter);
     other->files = WarehouseFiles::forWarehouse(number);
     other->options = ws.options;
     other->optionsAsLoaded = ws.optionsAsLoaded;
