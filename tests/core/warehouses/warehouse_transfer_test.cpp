@@ -4,6 +4,7 @@
 #include "core/booking/journal.h"
 #include "core/warehouses/warehouse_switch.h"
 
+#include "core/booking/hooked_prompter.h"
 #include "support/fault_injection.h"
 #include "support/temp_workspace.h"
 
@@ -194,6 +195,50 @@ TEST_F(Transfer, FailedSecondHalfBooksTheFirstBack)
     }
     // Each failure left its issue and the booking back here.
     EXPECT_EQ(journal(1).size(), 4u);
+}
+
+// Another workstation takes the target's write phase while the user answers
+// a prompt of the first half. The question about it comes while this
+// workstation holds no phase anywhere; the caller may wait and try again.
+TEST_F(Transfer, BusyTargetIsWaitedForOrTheFirstHalfBookedBack)
+{
+    struct Case {
+        bool waits;
+        TransferResult result;
+        const char *source, *target;
+    };
+    const Case cases[] = {
+        {true, TransferResult::Transferred, "5", "7"},
+        {false, TransferResult::TakenBack, "10", "2"},
+    };
+    for (const Case &c : cases) {
+        store(1, {makeArticle(s("Schraube"), {{ArtikelNr, s("7\r\n70")}, {Barcode, s("400")}, {Menge, s("10")}})});
+        store(3, {makeArticle(s("Schraube"), {{ArtikelNr, s("70")}, {Barcode, s("400")}, {Menge, s("2")}})});
+        ASSERT_EQ(OpenFile(ws()), ReadResult::Read);
+        const QString busy = t.path(s("lagerschreibe3.dat"));
+        test::HookedPrompter hooked(t.prompter);
+        hooked.onValue = [&] { test::writeAll(busy, "x"); };
+        hooked.onAsk = [&](const base::Message &) {
+            EXPECT_FALSE(QFile::exists(t.path(s("lagerschreibe.dat"))));
+        };
+        ws().prompter = &hooked;
+        base::ValueAnswer text;
+        text.text = s("Umlagerung");
+        t.prompter.expectValue(booking::PromptFreeText, text).expectAsk(42, base::Answer::Cancel);
+        if (!c.waits)
+            t.prompter.expectInform(0);
+        TransferRequest r = request("5", Direction::Issue);
+        r.booking.switches.onIssue[booking::PromptFreeText] = true;
+        r.retryWhenBusy = [&] {
+            QFile::remove(busy);
+            return c.waits;
+        };
+        EXPECT_EQ(transferStock(ws(), session, r).result, c.result) << c.waits;
+        ws().prompter = &t.prompter;
+        expectScriptFollowed();
+        EXPECT_EQ(stock(1, s("Schraube")), dec(c.source)) << c.waits;
+        EXPECT_EQ(stock(3, s("Schraube")), dec(c.target)) << c.waits;
+    }
 }
 
 // A refused first half must not book the second (stock from nothing).
