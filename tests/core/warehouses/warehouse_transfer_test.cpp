@@ -241,6 +241,31 @@ TEST_F(Transfer, BusyTargetIsWaitedForOrTheFirstHalfBookedBack)
     }
 }
 
+// When neither the second half nor the booking back can be written, the
+// user is told that the stock here needs a correction by hand.
+TEST_F(Transfer, FailedBookingBackIsReported)
+{
+    std::optional<test::SimulatedFault> diskFails;
+    test::HookedPrompter hooked(t.prompter);
+    hooked.onValue = [&] { diskFails.emplace(test::SimulatedFault::Call::Rename, "/lager", EIO); };
+    ws().prompter = &hooked;
+    base::ValueAnswer text;
+    text.text = s("Umlagerung");
+    t.prompter.expectValue(booking::PromptFreeText, text).expectInform(12).expectInform(12).expectInform(0);
+    TransferRequest r = request("5", Direction::Issue);
+    r.booking.switches.onReceipt[booking::PromptFreeText] = true;
+    EXPECT_EQ(transferStock(ws(), session, r).result, TransferResult::TakeBackFailed);
+    diskFails.reset();
+    ws().prompter = &t.prompter;
+    expectScriptFollowed();
+    ASSERT_FALSE(t.prompter.shown().isEmpty());
+    EXPECT_TRUE(t.prompter.shown().last().text.contains(s("Schraube")));
+    EXPECT_EQ(stock(1, s("Schraube")), dec("5"));
+    EXPECT_EQ(stock(3, s("Schraube")), dec("2"));
+    EXPECT_EQ(journal(1).size(), 1u);
+    EXPECT_TRUE(journal(3).empty());
+}
+
 // A refused first half must not book the second (stock from nothing).
 TEST_F(Transfer, RefusedFirstHalfBooksNothingThere)
 {
