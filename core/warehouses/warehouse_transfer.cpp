@@ -203,6 +203,17 @@ CopyResult copyArticles(app::Workspace &ws, const articles::ArticleList &chosen,
     if (chosen.empty() || !isWarehouseNumber(target))
         return CopyResult::NothingChosen;
     const std::unique_ptr<app::Workspace> other = otherWarehouse(ws, target);
+    // A target file that cannot be read is a failure, not a busy warehouse
+    // worth waiting for.
+    switch (articles::OpenFile(*other)) {
+    case articles::ReadResult::Unreadable:
+        return CopyResult::IoError;
+    case articles::ReadResult::Refused:
+        return CopyResult::Refused;
+    case articles::ReadResult::Read:
+    case articles::ReadResult::Missing:
+        break;
+    }
     switch (articles::SharedAccess::inWritePhase(*other, [&] {
         other->articles.insert(other->articles.end(), chosen.begin(), chosen.end());
         return true;

@@ -28,6 +28,15 @@ expect_status 1 warehouse transfer A-100000 5 --to 3
 expect_status 1 warehouse transfer NOSUCH 5 --to 3
 expect_status 1 warehouse copy --to 3 A-100000,NOSUCH
 [ "$(snapshot)" = "$before" ] || { echo "a refused command changed files"; exit 1; }
+# A target whose article file cannot be read is refused at once, not waited for.
+mkdir "$data/lager4.dat"
+before=$(snapshot)
+SECONDS=0
+expect_status 1 warehouse transfer A-100000 5 --to 4 --create-missing
+expect_status 1 warehouse copy --to 4 A-100000
+[ "$SECONDS" -lt 30 ] || { echo "an unreadable target was waited for"; exit 1; }
+[ "$(snapshot)" = "$before" ] || { echo "a refused command changed files"; exit 1; }
+rmdir "$data/lager4.dat"
 
 stock1=$(run articles get A-100000 Menge)
 out=$(run warehouse transfer A-100000 5 --to 3 --create-missing)

@@ -11,6 +11,7 @@
 #include "core/settings/admin_options_file.h"
 #include "core/settings/options_store.h"
 #include "core/settings/rights.h"
+#include "core/warehouses/warehouse_switch.h"
 #include "ui/addresses/address_actions.h"
 #include "ui/addresses/kunden_form.h"
 #include "ui/addresses/lieferant_form.h"
@@ -40,7 +41,6 @@
 #include "ui/settings/einloggen_form.h"
 #include "ui/settings/user_actions.h"
 #include "ui/warehouses/warehouse_actions.h"
-#include "core/warehouses/warehouse_switch.h"
 
 #include <QAction>
 #include <QActionGroup>
