@@ -187,14 +187,31 @@ TEST_F(WarehouseWindows, CopyingMarkedArticlesOpensTheTargetWarehouse)
 
 TEST_F(WarehouseWindows, TransferFromThePopupSelectsTheArticleInTheTarget)
 {
-    store(3, {makeArticle(s("Mutter"), {{ArtikelNr, s("8")}}),
+    store(3, {makeArticle(s("Bolzen"), {{ArtikelNr, s("9")}}),
               makeArticle(s("Schraube"), {{ArtikelNr, s("7")}, {Menge, s("1")}})});
-    form->articleView()->selectRow(0);
     form->findChild<QDoubleSpinBox *>(s("MengeEd"))->setValue(5);
     form->findChild<QRadioButton *>(s("AbgangCheck"))->setChecked(true);
     QMenu *targets = item("In anderes Didur umbuchen...")->menu();
     ASSERT_NE(targets, nullptr);
-    const QStringList seen = answering({}, [&] { targets->actions()[2]->trigger(); });
+
+    // "Nein" for an article warehouse 3 lacks: nothing is booked and the
+    // user stays with the chosen article.
+    form->articleView()->selectRow(1);
+    const auto before = stored(1);
+    QStringList seen = answering({[](QWidget *w) {
+                                      if (auto *box = qobject_cast<QMessageBox *>(w))
+                                          QMetaObject::invokeMethod(box->button(QMessageBox::No), "click",
+                                                                    Qt::QueuedConnection);
+                                  }},
+                                 [&] { targets->actions()[2]->trigger(); });
+    EXPECT_EQ(seen, QStringList({"QMessageBox"}));
+    EXPECT_EQ(form->workspace().files.alagernr, 1);
+    EXPECT_EQ(stored(1), before);
+    EXPECT_EQ(journalRecords(1), 0u);
+    EXPECT_EQ(form->articleView()->selectionModel()->selectedRows().value(0).row(), 1);
+
+    form->articleView()->selectRow(0);
+    seen = answering({}, [&] { targets->actions()[2]->trigger(); });
     EXPECT_TRUE(seen.isEmpty()) << seen.join(u',').toStdString();
 
     EXPECT_EQ(form->workspace().files.alagernr, 3);
