@@ -18,6 +18,8 @@ template <typename W>
 W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
+    if constexpr (std::is_same_v<W, QLineEdit>)
+        widget->setMinimumWidth(320);  // room for a whole path
     return widget;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/articles/article_io.h"
 #include "core/base/marker_file.h"
+#include "core/transfer/automatic_runs.h"
 #include "core/transfer/numbered_file.h"
 
 #include "support/temp_workspace.h"
@@ -215,6 +216,28 @@ TEST_F(Transfer, ExportsOnlyTheMarkedArticlesStillInTheList)
     EXPECT_TRUE(lines[1].startsWith("\"A\";"));
 }
 
+TEST_F(Transfer, StoppedOrFailedExportLeavesNoFile)
+{
+    ws().articles = hostileArticles(3000);
+    const QString file = t.path(QStringLiteral("halb.csv"));
+    qint64 calls = 0;
+    EXPECT_EQ(exportArticles(ws(), file, ExportKind::Csv, CsvSettings(), nullptr, false,
+                             [&](qint64 done, qint64) { ++calls; return done < 2000; }),
+              ExportResult::Cancelled);
+    EXPECT_GT(calls, 1);
+    EXPECT_FALSE(QFile::exists(file));
+
+    t.prompter.expectInform(12);
+    EXPECT_EQ(exportArticles(ws(), t.path(QStringLiteral("fehlt/x.csv")), ExportKind::Html, CsvSettings()),
+              ExportResult::CannotCreate);
+    // The automatic export shows nothing.
+    AutoExportSettings automatic;
+    automatic.fileName = t.path(QStringLiteral("fehlt/auto.csv"));
+    EXPECT_FALSE(runAutoExport(ws(), automatic, CsvSettings()));
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+    EXPECT_TRUE(t.prompter.finished());
+}
+
 TEST_F(Transfer, NumberedNamesTakeTheNextFreeNumber)
 {
     EXPECT_EQ(numberedName(s("/d/export.csv"), 3), s("/d/export00003.csv"));
@@ -226,6 +249,15 @@ TEST_F(Transfer, NumberedNamesTakeTheNextFreeNumber)
     // The name just taken is no longer free, even while still empty.
     EXPECT_EQ(takeNumberedFile(configured), numberedName(configured, 4));
     EXPECT_EQ(takeNumberedFile(t.path(QStringLiteral("fehlt/export.csv"))), std::nullopt);
+
+    // The automatic export writes the next one.
+    ws().articles = {makeArticle(s("A"))};
+    AutoExportSettings automatic;
+    automatic.fileName = configured;
+    automatic.runningNumbers = true;
+    ASSERT_TRUE(runAutoExport(ws(), automatic, CsvSettings()));
+    EXPECT_TRUE(readAll(numberedName(configured, 5)).startsWith("\"A\";"));
+    EXPECT_FALSE(QFile::exists(configured));
 }
 
 }  // namespace
