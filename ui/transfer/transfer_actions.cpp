@@ -43,6 +43,28 @@ const BackupItem kBackupItems[] = {
      BackupKind::Settings, "Backup der Registry Einstellungen (*.bre)"},
 };
 
+// The reason in the program's words, then the files concerned.
+QString failureText(i18n::Translator &translator, const transfer::BackupOutcome &out, bool restoring)
+{
+    const char *reason = "Das Backup konnte nicht geschrieben werden:";
+    switch (out.result) {
+    case transfer::BackupResult::NotABackup:
+        reason = "Die Datei ist kein vollständiges Backup dieser Art:";
+        break;
+    case transfer::BackupResult::TableInUse:
+        reason = "Die Tabelle wird gerade von einem anderen Programm oder Arbeitsplatz benutzt:";
+        break;
+    case transfer::BackupResult::AccessRefused:
+        reason = "Ein anderer Benutzer ändert gerade die Daten:";
+        break;
+    default:
+        if (restoring)
+            reason = "Das Backup konnte nicht eingespielt werden:";
+        break;
+    }
+    return translator.translate(QString::fromUtf8(reason)) + u'\n' + out.errors.join(u'\n');
+}
+
 const BackupItem &itemOf(BackupKind kind)
 {
     for (const BackupItem &item : kBackupItems)
@@ -272,8 +294,9 @@ void TransferActions::backup(BackupKind kind)
     if (kind == BackupKind::Settings)
         WindowStateStorage::save(&form_);
     const transfer::BackupOutcome out = transfer::makeBackup(form_.workspace(), kind, path);
-    if (!out.ok() && !out.errors.isEmpty())
-        form_.workspace().prompter->inform({0, out.errors.join(u'\n'), {}, base::Icon::Error});
+    if (!out.ok())
+        form_.workspace().prompter->inform(
+            {0, failureText(form_.workspace().translator, out, false), {}, base::Icon::Error});
 }
 
 void TransferActions::restore(BackupKind kind)
@@ -286,9 +309,9 @@ void TransferActions::restore(BackupKind kind)
     if (path.isEmpty())
         return;
     const transfer::BackupOutcome out = transfer::restoreBackup(ws, kind, path);
-    if (!out.errors.isEmpty())
-        ws.prompter->inform({0, out.errors.join(u'\n'), {}, base::Icon::Error});
-    if (out.ok())
+    if (!out.ok())
+        ws.prompter->inform({0, failureText(ws.translator, out, true), {}, base::Icon::Error});
+    else
         reloadAfterRestore(kind);
 }
 
