@@ -1,6 +1,7 @@
 // The article import and the backup checks on arbitrary bytes: they must
-// never crash or read out of bounds, and every article read must come back
-// unchanged through our own export.
+// never crash or read out of bounds, and what our export writes of the
+// articles read must read back to the same export (characters the file's
+// code page cannot hold become "?" on the first writing).
 #include "core/articles/column_map.h"
 #include "core/transfer/article_csv.h"
 #include "core/transfer/backups.h"
@@ -35,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (own)
         return 0;  // columns may overlap: not every value has its own column
-    const QByteArray again = transfer::articleCsvBytes(*read, nullptr, columns, csv, {});
-    const auto reread = transfer::parseArticleCsv(again, columns, csv);
-    if (!reread || *reread != *read)
+    const QByteArray first = transfer::articleCsvBytes(*read, nullptr, columns, csv, {});
+    const auto reread = transfer::parseArticleCsv(first, columns, csv);
+    if (!reread || reread->size() != read->size()
+        || transfer::articleCsvBytes(*reread, nullptr, columns, csv, {}) != first)
         std::abort();
     return 0;
 }
