@@ -2,6 +2,7 @@
 
 #include "core/articles/article_io.h"
 #include "core/booking/journal.h"
+#include "core/dbase/file_handle.h"
 #include "core/dbase/table.h"
 #include "core/settings/options_store.h"
 #include "core/transfer/automatic_runs.h"
@@ -11,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 #include <QFile>
 
 using namespace morvane;
@@ -162,6 +167,30 @@ TEST_F(Backups, TableRestoreIsRefusedWhileTheTableIsOpenAndDropsAStaleIndex)
     ASSERT_TRUE(restoreBackup(ws(), BackupKind::Journal, file).ok());
     EXPECT_FALSE(QFile::exists(ws().dataFile(QStringLiteral("buchungen.mdx"))));
     EXPECT_EQ(readAll(dataFile(BackupKind::Journal)), readAll(file));
+}
+
+TEST_F(Backups, TableCopyWaitsForAnAppendInProgress)
+{
+    book(s("eins"));
+    const QString journal = dataFile(BackupKind::Journal);
+    // An append holds the header lock from the new record to the new count.
+    dbase::FileHandle appender;
+    ASSERT_EQ(appender.open(journal), dbase::FileHandle::OpenResult::Opened);
+    ASSERT_TRUE(appender.lock(dbase::Table::kRecordLockBase, 1));
+    std::atomic<bool> copied = false;
+    std::optional<QByteArray> copy;
+    std::thread copier([&] {
+        QString error;
+        copy = readTableLocked(journal, &error);
+        copied = true;
+    });
+    QThread::msleep(200);
+    EXPECT_FALSE(copied);
+    const QByteArray whole = readAll(journal);
+    appender.unlock(dbase::Table::kRecordLockBase, 1);
+    copier.join();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(*copy, whole);
 }
 
 TEST_F(Backups, AutomaticBackupKeepsThePreviousGenerationOnlyWhenThereIsOne)

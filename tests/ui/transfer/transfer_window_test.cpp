@@ -140,4 +140,23 @@ TEST(TransferWindow, CsvFormatIsStoredAndUsed)
     EXPECT_TRUE(lines[1].contains("\"|\"")) << lines[1].constData();
 }
 
+TEST(TransferWindow, ExportAndBackupAtExitUnlessLeftWithoutThem)
+{
+    for (const char *exit : {"Beenden", "Beenden ohne automatischen Export"}) {
+        Window w;
+        transfer::AutoExportSettings e;
+        e.fileName = w.file("ende.csv");
+        e.atExit = true;
+        e.save();
+        transfer::AutoBackupSettings b;
+        b.articleFile = w.file("ende.bck");
+        b.atExit = true;
+        b.save();
+        w.trigger(exit);
+        const bool expected = QString::fromUtf8(exit) == u"Beenden";
+        EXPECT_EQ(QFile::exists(e.fileName), expected) << exit;
+        EXPECT_EQ(QFile::exists(b.articleFile), expected) << exit;
+    }
+}
+
 }  // namespace
