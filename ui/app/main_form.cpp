@@ -40,6 +40,7 @@
 #include "ui/settings/benutzer_verwaltung_form.h"
 #include "ui/settings/einloggen_form.h"
 #include "ui/settings/user_actions.h"
+#include "ui/transfer/transfer_actions.h"
 #include "ui/warehouses/warehouse_actions.h"
 
 #include <QAction>
@@ -165,6 +166,7 @@ void TMainForm::FormCreate()
     PrinterSlots::load(PrinterSlots::General, printer0_);
     AboutBox = new TAboutBox(this);
     AnzahlderTageForm = new TAnzahlderTageForm(this);
+    new TransferActions(*this);
     // The delivered size, unless the stored state of the last run has one.
     resize(1100, 700);
     memoHeight_ = WindowStateStorage::restore(this).value(QStringLiteral("ProtokollMemoHeight")).toInt();

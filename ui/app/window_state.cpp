@@ -1,5 +1,7 @@
 #include "ui/app/window_state.h"
 
+#include "core/transfer/transfer_settings.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QSettings>
@@ -24,8 +26,7 @@ QList<QAction *> checkableActions(QWidget *window)
 
 QString WindowStateStorage::filePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Korvell/Tessaro/fensterstatus.ini");
+    return transfer::perUserSettingsPath();
 }
 
 void WindowStateStorage::save(QWidget *window, const QVariantMap &values)
