@@ -1,5 +1,6 @@
 #include "core/booking/scan_operation.h"
 
+#include "core/articles/article_numbers.h"
 #include "core/booking/journal.h"
 #include "core/settings/rights.h"
 #include "core/settings/users_login.h"
@@ -270,6 +271,19 @@ ScanResult ArtNrEdKeyDown(ScanContext &ctx, const QString &fieldText)
         break;
     }
     return finish(ScanOutcome::Nothing);
+}
+
+int findChoice(const articles::ArticleList &list, const std::vector<ArticleChoice> &entries, const QString &code)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int row = entries[i].row;
+        if (row < 0 || row >= int(list.size()))
+            continue;
+        const articles::Article &a = list[std::size_t(row)];
+        if (articles::checkartnr(a.field(articles::ArtikelNr), code) || a.view(articles::Barcode) == code)
+            return int(i);
+    }
+    return -1;
 }
 
 QString describeScan(app::Workspace &ws, const ScanResult &r)

@@ -120,6 +120,10 @@ bool endsScanInput(bool enter, bool space, const ScanOptions &options);
 // set for this scan is given back on every way out.
 ScanResult ArtNrEdKeyDown(ScanContext &ctx, const QString &fieldText);
 
+// The scan field of "Artikel auswählen": the first entry whose "Artikel Nr."
+// has the code as a line or whose "Barcode" equals it; -1 when none.
+int findChoice(const articles::ArticleList &list, const std::vector<ArticleChoice> &entries, const QString &code);
+
 // A short line for a person: what the scan did.
 QString describeScan(app::Workspace &ws, const ScanResult &result);
 
