@@ -44,19 +44,29 @@ std::optional<ArticleMatch> matchArticle(const Article &article, const QString &
     return std::nullopt;
 }
 
+void ArticleIndex::add(Map &map, QStringView text, int row)
+{
+    if (text.isEmpty())
+        return;
+    Chain &chain = map[key(text)];
+    if (chain.tail >= 0 && nodes_[std::size_t(chain.tail)].row == row)
+        return;  // two equal number lines of one row
+    const int node = int(nodes_.size());
+    nodes_.push_back({row, -1});
+    if (chain.tail >= 0)
+        nodes_[std::size_t(chain.tail)].next = node;
+    else
+        chain.head = node;
+    chain.tail = node;
+}
+
 ArticleIndex::ArticleIndex(const ArticleList &list) : rowCount_(list.size())
 {
     const auto reserve = qsizetype(list.size());
     barcode_.reserve(reserve);
     number_.reserve(reserve);
     name_.reserve(reserve);
-    auto add = [](Map &map, QStringView text, int row) {
-        if (text.isEmpty())
-            return;
-        std::vector<int> &rows = map[key(text)];
-        if (rows.empty() || rows.back() != row)
-            rows.push_back(row);
-    };
+    nodes_.reserve(list.size() * 3);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Article &a = list[i];
         const int row = int(i);
@@ -74,29 +84,32 @@ ArticleIndex::ArticleIndex(const ArticleList &list) : rowCount_(list.size())
     }
 }
 
+void ArticleIndex::collect(const Map &map, const QString &k, MatchBy by, bool leadingZero,
+                           std::vector<ArticleMatch> &found) const
+{
+    const auto it = map.constFind(k);
+    if (it == map.cend())
+        return;
+    for (int node = it->head; node >= 0; node = nodes_[std::size_t(node)].next)
+        found.push_back({nodes_[std::size_t(node)].row, by, leadingZero});
+}
+
 std::vector<ArticleMatch> ArticleIndex::matches(const QString &code, bool supplierNumber) const
 {
     std::vector<ArticleMatch> found;
     if (code.isEmpty())
         return found;
-    auto collect = [&](const QString &text, bool leadingZero) {
+    auto collectAll = [&](const QString &text, bool leadingZero) {
         const QString k = key(text);
-        auto from = [&](const Map &map, MatchBy by) {
-            const auto it = map.constFind(k);
-            if (it == map.cend())
-                return;
-            for (int row : *it)
-                found.push_back({row, by, leadingZero});
-        };
-        from(barcode_, MatchBy::Barcode);
-        from(number_, MatchBy::Number);
-        from(barcode2_, MatchBy::Barcode2);
+        collect(barcode_, k, MatchBy::Barcode, leadingZero, found);
+        collect(number_, k, MatchBy::Number, leadingZero, found);
+        collect(barcode2_, k, MatchBy::Barcode2, leadingZero, found);
         if (supplierNumber)
-            from(supplier_, MatchBy::SupplierNumber);
+            collect(supplier_, k, MatchBy::SupplierNumber, leadingZero, found);
     };
-    collect(code, false);
+    collectAll(code, false);
     if (code.size() == 12)
-        collect(u'0' + code, true);
+        collectAll(u'0' + code, true);
     // Each row once, by the first rule it matches, in list order.
     std::stable_sort(found.begin(), found.end(), [](const ArticleMatch &a, const ArticleMatch &b) {
         return a.row != b.row ? a.row < b.row : rank(a) < rank(b);
@@ -109,8 +122,12 @@ std::vector<ArticleMatch> ArticleIndex::matches(const QString &code, bool suppli
 
 std::vector<int> ArticleIndex::rowsNamed(const QString &name) const
 {
-    const auto it = name_.constFind(key(name));
-    return it == name_.cend() ? std::vector<int>{} : *it;
+    std::vector<ArticleMatch> found;
+    collect(name_, key(name), MatchBy::Barcode, false, found);
+    std::vector<int> rows;
+    for (const ArticleMatch &m : found)
+        rows.push_back(m.row);
+    return rows;
 }
 
 const ArticleIndex &ArticleIndexCache::index(const ArticleList &list, const base::FileStamp &stamp)
@@ -124,6 +141,12 @@ const ArticleIndex &ArticleIndexCache::index(const ArticleList &list, const base
         ++builds_;
     }
     return index_;
+}
+
+void ArticleIndexCache::adopt(const ArticleList &list, const base::FileStamp &stamp)
+{
+    if (built_ && data_ == list.data() && size_ == list.size())
+        stamp_ = stamp;
 }
 
 std::vector<ArticleMatch> ArticleIndexCache::matches(const ArticleList &list, const base::FileStamp &stamp,

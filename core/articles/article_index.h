@@ -43,8 +43,23 @@ public:
     std::size_t rowCount() const { return rowCount_; }
 
 private:
-    using Map = QHash<QString, std::vector<int>>;
+    // Rows of one key as a chain through nodes_, in list order: one hash
+    // entry per distinct key and no allocation per row.
+    struct Chain {
+        int head = -1;
+        int tail = -1;
+    };
+    struct Node {
+        int row;
+        int next;
+    };
+    using Map = QHash<QString, Chain>;
+    void add(Map &map, QStringView text, int row);
+    void collect(const Map &map, const QString &key, MatchBy by, bool leadingZero,
+                 std::vector<ArticleMatch> &found) const;
+
     Map barcode_, number_, barcode2_, supplier_, name_;
+    std::vector<Node> nodes_;
     std::size_t rowCount_ = 0;
 };
 
@@ -57,6 +72,10 @@ public:
     std::vector<ArticleMatch> matches(const ArticleList &list, const base::FileStamp &stamp, const QString &code,
                                       bool supplierNumber);
     const ArticleIndex &index(const ArticleList &list, const base::FileStamp &stamp);
+    // Our own booking saved the list without touching any looked-up value
+    // (stock, dates, batch): the index stays good for the new file stamp,
+    // unless the list was read anew meanwhile.
+    void adopt(const ArticleList &list, const base::FileStamp &stamp);
     int builds() const { return builds_; }
 
 private:

@@ -251,6 +251,7 @@ ScanResult ArtNrEdKeyDown(ScanContext &ctx, const QString &fieldText)
     switch (o.mode) {
     case ScanMode::Book:
         book(ctx, r, requestFor(ctx, r.row));
+        index.adopt(ctx.ws.articles, ctx.ws.kownfileage);
         return finish(r.outcome);
     case ScanMode::Mark:
         if (o.listTakesFocus && ctx.hooks.focusList)

@@ -78,6 +78,13 @@ TEST(ArticleIndex, CacheFollowsReReadsSavesAndEditsInPlace)
     EXPECT_TRUE(cache.matches(list, saved, s("99"), false).empty());
     EXPECT_EQ(cache.matches(list, saved, s("100"), false).size(), 1u);
 
+    // Our own booking's save keeps the index; a list read anew does not.
+    const int before = cache.builds();
+    const base::FileStamp booked{3, 10, 3};
+    cache.adopt(list, booked);
+    EXPECT_EQ(cache.matches(list, booked, s("100"), false).size(), 1u);
+    EXPECT_EQ(cache.builds(), before);
+
     // A list read anew (other rows) is never served from the old index.
     ArticleList other = {makeArticle(s("Neu"), {{ArtikelNr, s("1")}})};
     EXPECT_EQ(cache.matches(other, saved, s("1"), false), (std::vector<ArticleMatch>{{0, MatchBy::Number, false}}));
