@@ -146,3 +146,32 @@ QString describeBatchLine(app::Workspace &ws, const BatchLineReport &line)
 }
 
 }  // namespace morvane::booking
+
+namespace morvane::booking {
+
+QString batchLineFailure(app::Workspace &ws, const BatchLineReport &line)
+{
+    if (line.booked() || line.empty())
+        return {};
+    i18n::Translator &t = ws.translator;
+    QString why;
+    if (line.quantityRefused) {
+        why = t.translate(QStringLiteral("Die Menge ist keine gültige Zahl."));
+    } else {
+        switch (line.scan.outcome) {
+        case ScanOutcome::NewArticle:
+        case ScanOutcome::NotFound:
+        case ScanOutcome::NotAllowed:
+        case ScanOutcome::UnknownCode: why = t.message(107); break;
+        case ScanOutcome::ChoiceCancelled:
+            why = t.translate(QStringLiteral("Die Auswahl des Artikels wurde abgebrochen."));
+            break;
+        case ScanOutcome::QuantityRefused: why = t.message(123); break;
+        default: why = t.translate(QStringLiteral("Nicht gebucht.")); break;
+        }
+    }
+    return t.translate(QStringLiteral("Zeile")) + u' ' + QString::number(line.lineNo) + QStringLiteral(": ")
+           + line.code + QStringLiteral(" - ") + why;
+}
+
+}  // namespace morvane::booking

@@ -48,7 +48,10 @@ BatchReport readScannerFileAndBook(ScanContext &ctx, const QString &path, const 
 BatchReport scanSeveralCodes(ScanContext &ctx, const QStringList &lines, bool customerOnce, bool costCentreOnce,
                              const BatchProgress &progress = {});
 
-// A short line for a person about one line of a batch.
+// A short line for a person about one line of a batch (morvane-cli).
 QString describeBatchLine(app::Workspace &ws, const BatchLineReport &line);
+// Why a line booked nothing, in the program's language, for the window's
+// summary after a batch; empty when it was booked or empty.
+QString batchLineFailure(app::Workspace &ws, const BatchLineReport &line);
 
 }  // namespace morvane::booking

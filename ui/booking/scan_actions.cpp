@@ -221,19 +221,25 @@ void ScanActions::showResult(const booking::ScanResult &result)
         booking_.showBooked(result.booking, articles::ArticleIdentity::of(ws_.articles, result.booking.row));
 }
 
-booking::BatchProgress ScanActions::progressDialog(const QString &title, int &shown)
+std::unique_ptr<QProgressDialog> ScanActions::progressDialog(const QString &title)
 {
-    auto *dialog = new QProgressDialog(title, ws_.translator.translate(QStringLiteral("Abbrechen")), 0, 0, &form_);
+    auto dialog =
+        std::make_unique<QProgressDialog>(title, ws_.translator.translate(QStringLiteral("Abbrechen")), 0, 0, &form_);
     dialog->setObjectName(QStringLiteral("ScanProgress"));
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumDuration(500);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    return [dialog, &shown](int done, int total) {
+    // Shown at once and modal to the program, so the windows a line opens
+    // (prompts, messages, a new article) come above it and take the input.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoClose(false);
+    dialog->show();
+    return dialog;
+}
+
+booking::BatchProgress ScanActions::progressOf(QProgressDialog *dialog)
+{
+    return [dialog](int done, int total) {
         dialog->setMaximum(total);
         dialog->setValue(done);
-        shown = done;
-        if (done >= total)
-            dialog->close();
         QCoreApplication::processEvents();
         return !dialog->wasCanceled();
     };
@@ -246,8 +252,8 @@ void ScanActions::reportBatch(const booking::BatchReport &report)
     QStringList failed;
     for (const booking::BatchLineReport &line : report.lines) {
         booking::noteSkippedWishes(ws_, line.scan.booking);
-        if (!line.booked() && !line.empty())
-            failed << booking::describeBatchLine(ws_, line);
+        if (const QString why = booking::batchLineFailure(ws_, line); !why.isEmpty())
+            failed << why;
     }
     if (failed.isEmpty() && !report.stopped)
         return;
@@ -267,9 +273,9 @@ void ScanActions::Textdateieinlesen1Click()
     if (path.isEmpty())
         return;
     booking::ScanContext ctx = context();
-    int shown = 0;
-    const booking::BatchReport report = booking::readScannerFileAndBook(
-        ctx, path, progressDialog(ws_.translator.translate(QStringLiteral("Textdatei vom Barcode Scanner einlesen")), shown));
+    const auto progress = progressDialog(ws_.translator.translate(QStringLiteral("Textdatei vom Barcode Scanner einlesen")));
+    const booking::BatchReport report = booking::readScannerFileAndBook(ctx, path, progressOf(progress.get()));
+    progress->hide();
     takeState(ctx);
     if (!report.unreadable)
         reportBatch(report);
@@ -327,10 +333,10 @@ void ScanActions::MehrereBarcodesClick()
             r->setChecked(true);
     }
     booking::ScanContext ctx = context();
-    int shown = 0;
-    const booking::BatchReport report = booking::scanSeveralCodes(
-        ctx, multiForm_->codes(), chosen.customerOnce, chosen.costCentreOnce,
-        progressDialog(ws_.translator.translate(QStringLiteral("Mehrere Barcodes")), shown));
+    const auto progress = progressDialog(ws_.translator.translate(QStringLiteral("Mehrere Barcodes")));
+    const booking::BatchReport report = booking::scanSeveralCodes(ctx, multiForm_->codes(), chosen.customerOnce,
+                                                                  chosen.costCentreOnce, progressOf(progress.get()));
+    progress->hide();
     takeState(ctx);
     reportBatch(report);
 }

@@ -6,10 +6,12 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QDoubleSpinBox;
 class QLineEdit;
+class QProgressDialog;
 class QRadioButton;
 class QTableView;
 
@@ -72,7 +74,8 @@ private:
     void showResult(const booking::ScanResult &result);
     // Shows the lines of a batch that booked nothing.
     void reportBatch(const booking::BatchReport &report);
-    booking::BatchProgress progressDialog(const QString &title, int &shown);
+    std::unique_ptr<QProgressDialog> progressDialog(const QString &title);
+    static booking::BatchProgress progressOf(QProgressDialog *dialog);
 
     TMainForm &form_;
     app::Workspace &ws_;

@@ -123,6 +123,10 @@ TEST_F(ScannerFileBooking, BadLinesFailByThemselvesAndTheBatchClearsItsState)
     EXPECT_TRUE(report.lines[3].booked());
     EXPECT_FALSE(report.allBooked());
     EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+    // The summary names each line that booked nothing, and only those.
+    EXPECT_TRUE(batchLineFailure(ws(), report.lines[0]).startsWith(s("Zeile 1: 4711 - ")));
+    EXPECT_EQ(batchLineFailure(ws(), report.lines[2]), s("Zeile 3: NIX - Dieser Artikel konnte nicht gefunden werden."));
+    EXPECT_TRUE(batchLineFailure(ws(), report.lines[1]).isEmpty());
     EXPECT_FALSE(memory.showkundeonlyonce);
     EXPECT_FALSE(memory.showkostenonlyonce);
     EXPECT_TRUE(ctx.barcodefilename.isEmpty());
