@@ -231,4 +231,42 @@ TEST_F(Scan, MarkingAndOtherModesLeaveTheStock)
     EXPECT_EQ(stock(1), dec("50"));
 }
 
+TEST_F(Scan, StoragePlaceOffersTheArticlesOnItAndBooksFromIt)
+{
+    auto record = [&](int row, const char *kind, const char *amount, const char *place) {
+        JournalRecord r;
+        const Article &a = ws().articles[std::size_t(row)];
+        r[JKind] = s(kind);
+        r[JArticle] = a.name;
+        r[JBarcode] = a.field(Barcode);
+        r[JArtNo] = a.field(ArtikelNr);
+        r[JAmount] = s(amount);
+        r[JArea] = s(place);
+        appendJournalRecord(ws(), r);
+    };
+    record(1, "+", "5", "R1");
+    record(0, "+", "3", "R1");
+    record(1, "-", "2", "R1");
+    record(2, "+", "9", "R2");
+    ctx.settings.options.mode = ScanMode::StoragePlace;
+    std::vector<ArticleChoice> offered;
+    ctx.hooks.chooseArticle = [&](const std::vector<ArticleChoice> &entries) {
+        offered = entries;
+        return std::optional<int>(0);
+    };
+    const ScanResult r = ArtNrEdKeyDown(ctx, s("R1"));
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0].row, 1);
+    EXPECT_EQ(offered[0].quantity, s("3"));
+    EXPECT_EQ(offered[1].row, 0);
+    EXPECT_EQ(r.outcome, ScanOutcome::Booked);
+    EXPECT_EQ(stock(1), dec("49"));
+    EXPECT_EQ(r.booking.record[JArea].trimmed(), s("R1"));
+
+    // A place nothing was booked on offers nothing and books nothing.
+    offered.clear();
+    EXPECT_EQ(ArtNrEdKeyDown(ctx, s("R9")).outcome, ScanOutcome::Nothing);
+    EXPECT_TRUE(offered.empty());
+}
+
 }  // namespace
