@@ -7,6 +7,7 @@
 #include "ui/booking/select_artikel_form.h"
 #include "ui/booking/spezielle_barcodes_form.h"
 #include "ui/booking/zweiter_barcode_form.h"
+#include "ui/settings/user_actions.h"
 
 #include "support/temp_workspace.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
@@ -48,7 +50,8 @@ struct ModalSteps {
         QWidget *last = nullptr;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             QWidget *w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible() || w == last)
+            // The progress of a batch is no question to answer.
+            if (!w || !w->isVisible() || w == last || qobject_cast<QProgressDialog *>(w))
                 return;
             last = w;
             QMetaObject::invokeMethod(qApp, [&last] { last = nullptr; }, Qt::QueuedConnection);
@@ -205,6 +208,42 @@ TEST_F(ScanWindow, SettingsWindowsKeepWhatTheScanReads)
     EXPECT_EQ(multi.seen, QStringList{s("morvane::ui::TMehrereBarcodesForm")});
     EXPECT_EQ(stock(0), 9);
     EXPECT_EQ(stock(1), 3);
+}
+
+TEST_F(ScanWindow, MenuOptionsReachTheDataAndTheLogin)
+{
+    auto item = [&](const char *caption) {
+        return form->findChild<QAction *>(ui::menuItemName(QString::fromUtf8(caption)));
+    };
+    // The first-barcode option is kept with the data, so the next scan and
+    // every workstation follow it.
+    QAction *first = item("Der erste Barcode soll die Menge verringern, der 2. Barcode erhöhen");
+    ASSERT_NE(first, nullptr);
+    first->setChecked(true);
+    EXPECT_TRUE(form->workspace().options.firstBarcodeIssuesSecondReceives);
+    form->findChild<QRadioButton *>(s("AbgangCheck"))->setChecked(true);
+    ModalSteps choose;
+    choose.steps.push_back([](QWidget *w) { QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection); });
+    // The second barcode of Schraube (first in the list), the first of Mutter.
+    choose.run([&] { scan("4712"); });
+    EXPECT_EQ(choose.seen, QStringList{s("morvane::ui::TSelectArtikelForm")});
+    EXPECT_EQ(stock(0), 11);
+    EXPECT_TRUE(form->findChild<QRadioButton *>(s("ZugangCheck"))->isChecked());
+    first->setChecked(false);
+    EXPECT_FALSE(form->workspace().options.firstBarcodeIssuesSecondReceives);
+
+    // After a login the multi-code window opens when asked for.
+    QAction *multi = item("Dialog mehrere Barcodes scannen aktivieren");
+    ASSERT_NE(multi, nullptr);
+    multi->setChecked(true);
+    ModalSteps steps;
+    steps.steps.push_back([](QWidget *w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); });
+    steps.run([&] {
+        form->userActions()->loggedIn();
+        QTest::qWaitFor([&] { return steps.steps.empty() && !QApplication::activeModalWidget(); }, 10000);
+    });
+    multi->setChecked(false);
+    EXPECT_EQ(steps.seen, QStringList{s("morvane::ui::TMehrereBarcodesForm")});
 }
 
 }  // namespace
