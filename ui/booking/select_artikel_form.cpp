@@ -11,20 +11,20 @@ namespace morvane::ui {
 
 TSelectArtikelForm::TSelectArtikelForm(app::Workspace &ws, QWidget *parent)
     : SettingsDialog("TSelectArtikelForm", "Artikel auswählen", ws.translator, parent),
-      ListView1(new QTreeWidget(this)), ArtNrEd(new QLineEdit(this)), ws_(ws)
+      ListView1(new QTreeWidget(this)), ScanEd(new QLineEdit(this)), ws_(ws)
 {
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
     ListView1->setHeaderLabels({QStringLiteral("Artikel"), QStringLiteral("Artikel Nr."), QStringLiteral("Barcode"),
                                 QStringLiteral("Menge")});
-    ArtNrEd->setObjectName(QStringLiteral("ArtNrEd"));
-    ArtNrEd->installEventFilter(this);
+    ScanEd->setObjectName(QStringLiteral("ScanEd"));
+    ScanEd->installEventFilter(this);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     auto *layout = new QVBoxLayout;
     layout->addWidget(ListView1, 1);
     layout->addWidget(
         new QLabel(QString::fromUtf8("Artikelnummer/Barcode Eingabe für Barcode Scanner oder Hand Eingabe:"), this));
-    layout->addWidget(ArtNrEd);
+    layout->addWidget(ScanEd);
     finish(layout);
     resize(560, 320);
 }
@@ -42,8 +42,8 @@ std::optional<int> TSelectArtikelForm::choose(const std::vector<booking::Article
     }
     if (ListView1->topLevelItemCount() > 0)
         ListView1->setCurrentItem(ListView1->topLevelItem(0));
-    ArtNrEd->clear();
-    ArtNrEd->setFocus();
+    ScanEd->clear();
+    ScanEd->setFocus();
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     const int chosen = ListView1->indexOfTopLevelItem(ListView1->currentItem());
@@ -52,7 +52,7 @@ std::optional<int> TSelectArtikelForm::choose(const std::vector<booking::Article
 
 bool TSelectArtikelForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ArtNrEd && event->type() == QEvent::KeyPress) {
+    if (watched == ScanEd && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // A scanner's Enter picks an entry; it never closes the window.
@@ -65,8 +65,8 @@ bool TSelectArtikelForm::eventFilter(QObject *watched, QEvent *event)
 
 void TSelectArtikelForm::scanned()
 {
-    const int found = booking::findChoice(ws_.articles, entries_, ArtNrEd->text());
-    ArtNrEd->clear();
+    const int found = booking::findChoice(ws_.articles, entries_, ScanEd->text());
+    ScanEd->clear();
     if (found < 0) {
         ws_.inform(107, base::Icon::Error);
         return;

@@ -22,7 +22,9 @@ public:
     std::optional<int> choose(const std::vector<booking::ArticleChoice> &entries);
 
     QTreeWidget *ListView1;
-    QLineEdit *ArtNrEd;
+    // Its own scan field; named apart from the main window's ArtNrEd, which
+    // a search by name from the main window must find.
+    QLineEdit *ScanEd;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -134,9 +134,9 @@ TEST_F(ScanWindow, SeveralMatchesAreChosenByScanningInTheSelectionWindow)
         auto *select = qobject_cast<ui::TSelectArtikelForm *>(w);
         ASSERT_NE(select, nullptr);
         EXPECT_EQ(select->ListView1->topLevelItemCount(), 2);
-        QTest::keyClicks(select->ArtNrEd, s("nix"));
+        QTest::keyClicks(select->ScanEd, s("nix"));
         // Message 107 opens on the Enter below and is answered by the next step.
-        QMetaObject::invokeMethod(select, [select] { QTest::keyClick(select->ArtNrEd, Qt::Key_Return); },
+        QMetaObject::invokeMethod(select, [select] { QTest::keyClick(select->ScanEd, Qt::Key_Return); },
                                   Qt::QueuedConnection);
     });
     steps.steps.push_back([](QWidget *w) {
@@ -147,8 +147,8 @@ TEST_F(ScanWindow, SeveralMatchesAreChosenByScanningInTheSelectionWindow)
     steps.steps.push_back([](QWidget *w) {
         auto *select = qobject_cast<ui::TSelectArtikelForm *>(w);
         ASSERT_NE(select, nullptr);
-        QTest::keyClicks(select->ArtNrEd, s("8"));
-        QTest::keyClick(select->ArtNrEd, Qt::Key_Return);
+        QTest::keyClicks(select->ScanEd, s("8"));
+        QTest::keyClick(select->ScanEd, Qt::Key_Return);
         EXPECT_EQ(select->ListView1->indexOfTopLevelItem(select->ListView1->currentItem()), 1);
         QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
     });
