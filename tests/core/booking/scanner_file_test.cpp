@@ -159,4 +159,23 @@ TEST_F(ScannerFileBooking, SeveralCodesCarryTheirCommaQuantities)
     EXPECT_FALSE(memory.showkundeonlyonce);
 }
 
+TEST_F(ScannerFileBooking, CustomerIsAskedOnceForTheWholeFile)
+{
+    ctx.switches.onIssue[PromptCustomer] = true;
+    base::ValueAnswer meier;
+    meier.text = s("Meier");
+    meier.issue = true;
+    t.prompter.expectValue(PromptCustomer, meier);
+    const BatchReport report = readScannerFileAndBook(ctx, file("4711,x,1\r\n4800,x,1\r\n"));
+    EXPECT_TRUE(report.allBooked());
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+    for (const JournalRecord &r : readJournal(ws()))
+        EXPECT_EQ(r[JCustomer].trimmed(), s("Meier"));
+
+    // The series ends with the file: the next booking asks again.
+    t.prompter.expectValue(PromptCustomer, meier);
+    EXPECT_EQ(ArtNrEdKeyDown(ctx, s("4711")).outcome, ScanOutcome::Booked);
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+}
+
 }  // namespace
