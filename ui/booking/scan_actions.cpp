@@ -110,8 +110,13 @@ bool ScanActions::checked(const char *caption) const
 booking::ScanSettings ScanActions::scanSettings() const
 {
     booking::ScanSettings s = booking::ScanSettingsStore::load();
-    booking::ScanOptions &o = s.options;
-    o = booking::ScanOptions{};
+    s.options = scanOptions();
+    return s;
+}
+
+booking::ScanOptions ScanActions::scanOptions() const
+{
+    booking::ScanOptions o;
     for (int i = 0; i < 6; ++i) {
         if (checked(kModeCaptions[i]))
             o.mode = booking::ScanMode(i);
@@ -125,7 +130,7 @@ booking::ScanSettings ScanActions::scanSettings() const
     o.listTakesFocus = checked("Tastatureingaben fürs Buchen auch akzeptieren, wenn die Artikelliste aktiv ist");
     o.customerOnceForFile = checked("Kunde nur einmal eingeben für alle Buchungen einer Textdatei");
     o.costCentreOnceForFile = checked("Kostenstelle nur einmal eingeben für alle Buchungen einer Textdatei");
-    return s;
+    return o;
 }
 
 bool ScanActions::eventFilter(QObject *watched, QEvent *event)
@@ -134,7 +139,7 @@ bool ScanActions::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool space = key->key() == Qt::Key_Space;
-        if (booking::endsScanInput(enter, space, scanSettings().options)) {
+        if (booking::endsScanInput(enter, space, scanOptions())) {
             ArtNrEdEnter();
             return true;
         }

@@ -61,6 +61,8 @@ public:
     TBarcodeFormatForm *BarcodeFormatForm() const { return formatForm_; }
     // The settings as the menu and the windows hold them now.
     booking::ScanSettings scanSettings() const;
+    // The check marks alone, read at every key of the scan field.
+    booking::ScanOptions scanOptions() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -125,6 +125,12 @@ TEST_F(ScanWindow, TypedBarcodeAndEnterBooksAndSelectsTheRow)
     scan("7,2");
     EXPECT_EQ(stock(0), 5);
     EXPECT_EQ(MengeEd->value(), 2);
+
+    // A blank ends a code too, unless the menu says Enter only.
+    MengeEd->setValue(1);
+    scan("7 8");
+    EXPECT_EQ(stock(0), 4);
+    EXPECT_EQ(stock(1), 4);
 }
 
 TEST_F(ScanWindow, SeveralMatchesAreChosenByScanningInTheSelectionWindow)
