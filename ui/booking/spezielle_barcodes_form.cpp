@@ -1,6 +1,7 @@
 #include "ui/booking/spezielle_barcodes_form.h"
 
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace morvane::ui {
@@ -40,9 +41,25 @@ TSpezielleBarcodesForm::TSpezielleBarcodesForm(i18n::Translator &translator, QWi
     for (int i = 0; i < booking::kSpecialCodeCount; ++i) {
         QLineEdit *edit = Edit[std::size_t(i)] = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        edit->installEventFilter(this);
         form->addRow(QString::fromUtf8(kLabels[i]), edit);
     }
     finish(form);
+}
+
+bool TSpezielleBarcodesForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            for (std::size_t i = 0; i + 1 < Edit.size(); ++i) {
+                if (Edit[i] == watched)
+                    Edit[i + 1]->setFocus();
+            }
+            return true;
+        }
+    }
+    return SettingsDialog::eventFilter(watched, event);
 }
 
 void TSpezielleBarcodesForm::setCodes(const booking::SpecialCodes &codes)

@@ -19,6 +19,11 @@ public:
     booking::SpecialCodes codes() const;
 
     std::array<QLineEdit *, booking::kSpecialCodeCount> Edit{};  // Edit1 .. Edit21
+
+protected:
+    // The codes are scanned into the fields: a scanner's Enter moves on to
+    // the next field instead of closing the window.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 }  // namespace morvane::ui

@@ -189,7 +189,14 @@ TEST_F(ScanWindow, SettingsWindowsKeepWhatTheScanReads)
         auto *special = qobject_cast<ui::TSpezielleBarcodesForm *>(w);
         ASSERT_NE(special, nullptr);
         EXPECT_NE(special->findChild<QLineEdit *>(s("Edit21")), nullptr);
-        special->Edit[20]->setText(s("HUNDERT"));
+        // Scanned into the field: the scanner's Enter moves on, the window stays.
+        special->Edit[19]->setFocus();
+        QTest::keyClick(special->Edit[19], Qt::Key_Return);
+        EXPECT_TRUE(special->isVisible());
+        EXPECT_TRUE(special->Edit[20]->hasFocus());
+        QTest::keyClicks(special->Edit[20], s("HUNDERT"));
+        QTest::keyClick(special->Edit[20], Qt::Key_Return);
+        EXPECT_TRUE(special->isVisible());
         QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
     });
     steps.run([&] { actions->SpezielleBarcodes1Click(); });
