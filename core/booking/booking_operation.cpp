@@ -35,6 +35,7 @@ BookingOutcome bookChosenArticle(app::Workspace &ws, const settings::Session &se
     prompt.article = ws.articles[std::size_t(row)];
     prompt.quantity = request.quantity;
     prompt.direction = request.direction;
+    prompt.autostellplatz = request.autostellplatz;
     PromptMemory scratch;
     PromptMemory &memory = request.memory ? *request.memory : scratch;
     const PromptAnswers answers = BookingPrompts(ws, request.options, request.switches, memory).run(prompt);
@@ -50,6 +51,7 @@ BookingOutcome bookChosenArticle(app::Workspace &ws, const settings::Session &se
     context.userName = request.userName;
     context.prompts = &answers;
     context.launcher = request.launcher;
+    context.barcodefilename = request.barcodefilename;
     out = bookAskingFirst(ws, session, request.options, context);
     out.fieldQuantity = answers.quantity;
     out.fieldDirection = answers.direction;

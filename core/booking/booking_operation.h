@@ -17,6 +17,8 @@ struct BookingRequest {
     PromptSwitches switches;
     PromptMemory *memory = nullptr;  // none: the dialogs start empty and forget
     app::ProcessLauncher *launcher = nullptr;
+    QString barcodefilename;      // the scanner file being read, for the journal
+    bool autostellplatz = false;  // the storage place was scanned: memory's place, not asked
 };
 
 // "Abgang/Zugang buchen": quantity and rights, the prompts through the

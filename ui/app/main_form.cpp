@@ -33,6 +33,7 @@
 #include "ui/articles/spalten_umbenennen_form.h"
 #include "ui/booking/booking_actions.h"
 #include "ui/booking/buchung_form.h"
+#include "ui/booking/scan_actions.h"
 #include "ui/booking/journal_actions.h"
 #include "ui/i18n/component_translator.h"
 #include "ui/i18n/translate_form.h"
@@ -143,6 +144,7 @@ void TMainForm::FormCreate()
         articleActions_->NeuerArtikelForm()->setQuantityDecimals(decimals);
     };
     prompter_.valueDialogs = [this](const base::ValuePrompt &prompt) { return bookingActions_->askValue(prompt); };
+    wireScanner();
     journalActions_ = new JournalActions(
         this, *ws_, printer0_,
         {[this] { return bookingActions_->selectedRow(); },
@@ -178,12 +180,37 @@ void TMainForm::FormCreate()
     setTimer(this, Timer3, "Timer3", 3000);
     setTimer(this, Timer7, "Timer7", 100);
     connect(&Timer1, &QTimer::timeout, this, [this] { ArtNrEd->clear(); Timer1.stop(); });
+    connect(&Timer7, &QTimer::timeout, this, [this] {
+        Timer7.stop();
+        scanActions_->MehrereBarcodesClick();
+    });
     connect(&Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
     connect(&Timer3, &QTimer::timeout, this, [this] {
         Timer3.stop();
         if (ArtNrEd->isVisible() && ArtNrEd->isEnabled())
             ArtNrEd->setFocus();
     });
+}
+
+void TMainForm::wireScanner()
+{
+    scanActions_ = new ScanActions(*this, *ws_, userActions_->session(), *bookingActions_);
+    scanActions_->users = [this] { return &userActions_->users(); };
+    scanActions_->switchUser = [this](int user) {
+        if (BenutzerCombo->currentIndex() != user)
+            BenutzerCombo->setCurrentIndex(user);  // the change runs the login
+        else
+            userActions_->BenutzerComboChange();
+    };
+    scanActions_->newArticle = [this](const QString &code) { articleActions_->NewArtikelWithBarcode(code); };
+    scanActions_->editArticle = [this] { articleActions_->EditArtikelBtnClick(); };
+    scanActions_->clearScanFieldSoon = [this] { Timer1.start(); };
+    scanActions_->saveOptions = [this] { settings::OptionsStore::SaveOptions(*ws_); };
+    bookingActions_->handleScan = [this] { scanActions_->ArtNrEdEnter(); };
+    userActions_->loggedIn = [this] {
+        if (action("Dialog mehrere Barcodes scannen aktivieren")->isChecked())
+            Timer7.start();
+    };
 }
 
 int TMainForm::FindALagerNr() const

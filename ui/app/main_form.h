@@ -32,6 +32,7 @@ class ArticleTableModel;
 class BookingActions;
 class JournalActions;
 class LabelActions;
+class ScanActions;
 class UserActions;
 class WarehouseActions;
 
@@ -52,6 +53,7 @@ public:
     // "Abgang/Zugang buchen", "Rückgängig", the prompts and the booking
     // options; the journal window undoes a record through it.
     BookingActions *bookingActions() const { return bookingActions_; }
+    ScanActions *scanActions() const { return scanActions_; }
     // The journal window and the figures computed from the journal.
     JournalActions *journalActions() const { return journalActions_; }
     // Barcode labels; printArticleLabel is the automatic label after an issue.
@@ -86,6 +88,8 @@ private:
     void FormCreate();
     void FormShow();
     void buildLayout();
+    // The scan field, the scanner's menu items and windows.
+    void wireScanner();
     void connectMenu();
     QAction *action(const char *caption) const;
     // The warehouse whose item of the "Didur" menu is checked.
@@ -120,6 +124,7 @@ private:
     ArticleActions *articleActions_ = nullptr;
     AddressActions *addressActions_ = nullptr;
     BookingActions *bookingActions_ = nullptr;
+    ScanActions *scanActions_ = nullptr;
     JournalActions *journalActions_ = nullptr;
     LabelActions *labelActions_ = nullptr;
     WarehouseActions *warehouseActions_ = nullptr;

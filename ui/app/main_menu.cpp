@@ -234,6 +234,11 @@ void barcodeMenu(QMainWindow *w)
                                 "Wenn Barcode nicht existiert keinen neuen Artikel anlegen"})
         m.item(QString::fromUtf8(caption), Hidden | Checkable);
     m.item(QStringLiteral("Menge beim Barcode nach einem Komma mit übergeben"), Checked);
+    m.item(QString::fromUtf8("Der erste Barcode soll die Menge verringern, der 2. Barcode erhöhen"), Hidden | Checkable);
+    m.item(QStringLiteral("Einstellungen zum 2. Barcode..."), Hidden);
+    m.item(QString::fromUtf8("Barcodes hinterlegen, die zwischen Menge erhöhen und verringern umschalten ohne Buchung..."),
+           Hidden);
+    m.item(QStringLiteral("Dialog mehrere Barcodes scannen aktivieren"), Hidden | Checkable);
     m.separator();
     m.beginGroup();
     m.item(QStringLiteral("Barcode beim Artikel Erstellen nicht vorausfüllen"), Checked);

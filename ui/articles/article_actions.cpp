@@ -169,6 +169,8 @@ void ArticleActions::run(Start start, int row)
         // with the main window's quantity and direction.
         const QAction *direct = action("Direkt im \"Artikel bearbeiten\" Fenster buchen können");
         dialog_->setBookingVisible(start == Start::Edit && bookSelected && direct && direct->isChecked());
+        if (start == Start::Create && !presetBarcode_.isEmpty())
+            draft.setField(articles::Barcode, presetBarcode_);
         dialog_->setArticle(draft);
         if (sound)
             QApplication::beep();
@@ -221,6 +223,15 @@ void ArticleActions::NewArtikelBtnClick()
     run(Start::Create, -1);
     if (auto *edit = form_.findChild<QLineEdit *>(QStringLiteral("ArtNrEd")); edit && edit->isVisible())
         edit->setFocus();
+}
+
+void ArticleActions::NewArtikelWithBarcode(const QString &code)
+{
+    presetBarcode_ = code;
+    dialog_->OKBtn->setDefault(false);
+    NewArtikelBtnClick();
+    dialog_->OKBtn->setDefault(true);
+    presetBarcode_.clear();
 }
 
 void ArticleActions::EditArtikelBtnClick()

@@ -54,6 +54,9 @@ public:
     std::function<void()> bookSelected;
 
     void NewArtikelBtnClick();
+    // "Neuer Artikel" for a scanned unknown code: the code is the barcode, and
+    // the scanner's Enter does not close the dialog.
+    void NewArtikelWithBarcode(const QString &code);
     void EditArtikelBtnClick();
     void DelBtnClick();
     void Artikelduplizieren1Click();
@@ -88,6 +91,7 @@ private:
     ArticleTableModel *model_;
     TNeuerArtikelForm *dialog_;
     TMwstDefaultForm *mwstDefaultForm_;
+    QString presetBarcode_;
 };
 
 }  // namespace morvane::ui

@@ -299,17 +299,22 @@ void BookingActions::BuchenBtnClick()
     }
     MengeEd->setValue(outcome.fieldQuantity.toDouble());
     setDirection(outcome.fieldDirection);
-    afterBooking(outcome.row >= 0 ? outcome.row : request.article.find(ws_.articles));
+    showBooked(outcome, request.article);
+    focusNow();
+}
+
+void BookingActions::showBooked(const booking::BookingOutcome &outcome, const articles::ArticleIdentity &article)
+{
+    afterBooking(outcome.row >= 0 ? outcome.row : article.find(ws_.articles));
     // The booking is over and its marker gone: the label may open windows.
     booking::BookingOutcome unmet = outcome;
-    const int booked = request.article.find(ws_.articles);
+    const int booked = article.find(ws_.articles);
     if (unmet.labelWanted && printLabel && booked >= 0) {
         printLabel(ws_.articles[std::size_t(booked)],
                    checked("Zeige Barcode Konfigurationsfenster beim automatischen Barcode Drucken"));
         unmet.labelWanted = false;
     }
     booking::noteSkippedWishes(ws_, unmet);
-    focusNow();
 }
 
 booking::BookingOutcome BookingActions::undoBooking(const booking::JournalRecord &record)

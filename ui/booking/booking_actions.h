@@ -54,6 +54,11 @@ public:
     booking::BookingRequest chosenRequest();
 
     void BuchenBtnClick();
+    // A booking made for a scan, shown as the button shows its own: the list
+    // follows with the row selected, and the label wish is met or noted.
+    void showBooked(const booking::BookingOutcome &outcome, const articles::ArticleIdentity &article);
+    // The prompt dialogs' memory, shared with the scanner's batches.
+    booking::PromptMemory &promptMemory() { return memory_; }
     void UndoBtnClick();
     void ReihenfolgederAbfragenfestlegen1Click();
     void ReihenfolgederAbfragenaufVoreinstellungsetzen1Click();

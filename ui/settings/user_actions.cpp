@@ -193,6 +193,8 @@ bool UserActions::loginLoop()
     if (success) {
         ws_.addProtocolLine(ws_.translator.message(104) + u' ' + session_.userName);
         GrayOutFunctions();
+        if (loggedIn)
+            loggedIn();
     }
     return session_.aktuser >= 1;
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 
@@ -62,6 +64,9 @@ public:
     // The purchase-price guard (every second) and the automatic logout.
     void Timer6Timer();
     void Timer8Timer();
+
+    // After every successful login (the multi-code window may follow).
+    std::function<void()> loggedIn;
 
     TEinloggenForm *EinloggenForm() const { return login_; }
     TAdminPassForm *AdminPassForm() const { return adminPass_; }
