@@ -50,6 +50,7 @@ BookingOutcome bookChosenArticle(app::Workspace &ws, const settings::Session &se
     context.userName = request.userName;
     context.prompts = &answers;
     context.launcher = request.launcher;
+    context.alsverkauf = request.alsverkauf;
     out = bookAskingFirst(ws, session, request.options, context);
     out.fieldQuantity = answers.quantity;
     out.fieldDirection = answers.direction;

@@ -17,6 +17,7 @@ struct BookingRequest {
     PromptSwitches switches;
     PromptMemory *memory = nullptr;  // none: the dialogs start empty and forget
     app::ProcessLauncher *launcher = nullptr;
+    bool alsverkauf = false;  // booked out from an invoice as a sale
 };
 
 // "Abgang/Zugang buchen": quantity and rights, the prompts through the
