@@ -26,6 +26,35 @@ QStringList articleRowOf(const articles::Article &article)
     return row;
 }
 
+Position positionFromArticle(const articles::Article &article, const QString &unit, QChar decimalSeparator,
+                             const std::array<bool, kColumnFlagCount> &flags, const QStringList &captions)
+{
+    const auto number = [&](int field) {
+        const QString text = article.field(field);
+        auto value = base::Decimal::parse(text, decimalSeparator);
+        if (!value)
+            value = base::Decimal::parse(text, decimalSeparator == u',' ? u'.' : u',');
+        return value ? value->toDouble() : 0.0;
+    };
+    Position p;
+    p.unit = unit;
+    p.articleNumber = articles::GetFirstartnr(article.field(articles::ArtikelNr));
+    p.vatRate = number(articles::MwstSatz);
+    p.price = number(articles::VkPreis);
+    p.description = article.name;
+    for (int k = 0; k < articles::kFieldCount; ++k) {
+        const QStringView value = article.view(k);
+        if (!flags[std::size_t(k)] || value.isEmpty())
+            continue;
+        p.description += u' ';
+        if (k < captions.size())
+            p.description += captions[k] + QStringLiteral(": ");
+        p.description += value;
+    }
+    p.articleRow = articleRowOf(article);
+    return p;
+}
+
 int findPositionArticle(const articles::ArticleList &articles, const Position &position)
 {
     const QStringList &row = position.articleRow;

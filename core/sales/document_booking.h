@@ -16,6 +16,13 @@ int findPositionArticle(const articles::ArticleList &articles, const Position &p
 // The article values a position keeps: name, then every field in stored order.
 QStringList articleRowOf(const articles::Article &article);
 
+// "Neu aus Morvanes-Artikel": a position of one piece from a warehouse
+// article; rate and price from "MwSt Satz" and "VK Preis" (0 when no
+// number). Every field whose flag is set and whose value is not empty is
+// added to the description, with its caption when `captions` is given.
+Position positionFromArticle(const articles::Article &article, const QString &unit, QChar decimalSeparator,
+                             const std::array<bool, kColumnFlagCount> &flags = {}, const QStringList &captions = {});
+
 struct BookOutRequest {
     QString userName;
     bool asSale = false;  // "Aus Morvane als Verkauf ausbuchen"
