@@ -1,6 +1,7 @@
 #include "core/sales/document_editing.h"
 
 #include "core/base/decimal.h"
+#include "core/sales/money.h"
 
 #include <algorithm>
 
@@ -113,6 +114,99 @@ Position positionOf(const LocalArticle &article)
     p.description = article.description;
     p.price = article.price;
     return p;
+}
+
+namespace {
+std::optional<base::Decimal> numberIn(const QString &text, QChar separator)
+{
+    auto value = base::Decimal::parse(text, separator);
+    if (!value)
+        value = base::Decimal::parse(text, separator == u',' ? u'.' : u',');
+    return value;
+}
+}  // namespace
+
+bool setPositionField(Position &p, PositionField field, const QString &text, QChar separator)
+{
+    switch (field) {
+    case PositionField::Unit: p.unit = text; return true;
+    case PositionField::ArticleNumber: p.articleNumber = text; return true;
+    case PositionField::Description: p.description = text; return true;
+    case PositionField::Quantity: {
+        const auto q = numberIn(text, separator);
+        const base::Decimal least = *base::Decimal::parse(u"0.0000001", u'.');
+        if (!q || *q < least || *q > base::Decimal::fromInt(10000000))
+            return false;
+        p.quantity = q->toDouble();
+        return true;
+    }
+    case PositionField::VatRate: {
+        const auto rate = parseVatRate(text, separator);
+        if (!rate)
+            return false;
+        p.vatRate = rate->toDouble();
+        return true;
+    }
+    case PositionField::Price: {
+        const auto price = numberIn(text, separator);
+        if (!price)
+            return false;
+        p.price = price->toDouble();
+        return true;
+    }
+    case PositionField::NetPrice: {
+        const auto net = numberIn(text, separator);
+        const auto gross = net ? grossFromNet(*net, decimalOf(p.vatRate)) : std::nullopt;
+        if (!gross)
+            return false;
+        p.price = gross->toDouble();
+        return true;
+    }
+    }
+    return false;
+}
+
+QString netPriceText(const Position &p, QChar separator)
+{
+    const auto net = netFromGross(decimalOf(p.price), decimalOf(p.vatRate));
+    return net ? net->toFixed(2, separator) : QString();
+}
+
+QString positionFieldText(const Position &p, PositionField field, QChar separator)
+{
+    switch (field) {
+    case PositionField::Quantity: return decimalOf(p.quantity).toString(separator);
+    case PositionField::Unit: return p.unit;
+    case PositionField::ArticleNumber: return p.articleNumber;
+    case PositionField::VatRate: return decimalOf(p.vatRate).toString(separator);
+    case PositionField::Description: return p.description;
+    case PositionField::Price: return decimalOf(p.price).toFixed(2, separator);
+    case PositionField::NetPrice: return netPriceText(p, separator);
+    }
+    return {};
+}
+
+QString storedText(const QString &shown)
+{
+    QString t = shown;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\n', QStringLiteral("\r\n"));
+    return t;
+}
+
+QString shownText(const QString &stored)
+{
+    QString t = stored;
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+std::pair<QString, int> insertModule(const QString &text, int caret, const QString &module)
+{
+    if (caret < 0 || caret >= text.size()) {
+        const QString joined = text.isEmpty() ? module : text + u'\n' + module;
+        return {joined, int(joined.size())};
+    }
+    return {text.left(caret) + module + text.mid(caret), caret + int(module.size())};
 }
 
 }  // namespace morvane::sales

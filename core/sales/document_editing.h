@@ -40,4 +40,24 @@ LocalArticle localArticleOf(const Position &position);
 // "Neu aus lokaler Artikelliste": a position with quantity 1.
 Position positionOf(const LocalArticle &article);
 
+// The entry boxes of a position. A text that is no number (or a refused
+// rate, or a quantity outside 0,0000001 to 10000000) leaves the value as it
+// was and answers false. A net price sets the gross price at the
+// position's rate.
+enum class PositionField { Quantity, Unit, ArticleNumber, VatRate, Description, Price, NetPrice };
+bool setPositionField(Position &position, PositionField field, const QString &text, QChar decimalSeparator);
+// "Preis Netto" as shown beside the gross price.
+QString netPriceText(const Position &position, QChar decimalSeparator);
+// What an entry box shows: prices with two decimals, rate and quantity exact.
+QString positionFieldText(const Position &position, PositionField field, QChar decimalSeparator);
+
+// Texts are kept with Windows line ends; the edit boxes show single ones.
+QString storedText(const QString &shown);
+QString shownText(const QString &stored);
+
+// "Textbaustein einfügen...": at the very end the module becomes a new last
+// line, anywhere else it goes in at the caret. Answers the new text and the
+// caret behind the module.
+std::pair<QString, int> insertModule(const QString &text, int caret, const QString &module);
+
 }  // namespace morvane::sales
