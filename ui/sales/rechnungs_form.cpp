@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTabWidget>
@@ -166,11 +167,13 @@ QLineEdit *TRechnungsForm::documentEdit(QWidget *parent, int column, const char 
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     documentEdits_.emplace_back(edit, column);
-    connect(edit, &QLineEdit::textEdited, this, [this, column](const QString &text) {
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, column](const QString &text) {
+        typing_ = edit;
         changeDocument([&](sales::Document &d) {
             *sales::documentTextField(d, column) = text;
             return true;
         });
+        typing_ = nullptr;
     });
     return edit;
 }
@@ -285,10 +288,12 @@ QLineEdit *TRechnungsForm::positionEdit(QWidget *parent, sales::PositionField fi
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     positionEdits_.emplace_back(edit, field);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString &text) {
+        typing_ = edit;
         changePosition([&](sales::Position &p) {
             return sales::setPositionField(p, field, text, ws_.format.decimalSeparator);
         });
+        typing_ = nullptr;
     });
     return edit;
 }
@@ -369,8 +374,10 @@ QLineEdit *TRechnungsForm::articleEdit(QWidget *parent, sales::PositionField fie
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     articleEdits_.emplace_back(edit, field);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString &text) {
         const int row = ArtListView->currentIndex().row();
+        typing_ = edit;
+        const QScopeGuard done([this] { typing_ = nullptr; });
         change([&](sales::DocumentFile &f) {
             if (row < 0 || std::size_t(row) >= f.articles.size())
                 return false;
@@ -544,7 +551,8 @@ void TRechnungsForm::refill()
         TextbausteinList->setCurrentIndex(modules_->index(module));
     if (document >= 0) {
         const int rows = documents_->rowCount();
-        selectDocument(document < rows ? document : rows - 1);
+        const int found = sales::findDocument(f, document, selectedNumber_, selectedDate_);
+        selectDocument(found >= 0 ? found : document < rows ? document : rows - 1);
     } else {
         showDocument();
     }
@@ -569,8 +577,11 @@ void TRechnungsForm::showDocument()
     const bool was = inCH_;
     inCH_ = true;
     const sales::Document &d = store_->file().documents[std::size_t(index)];
+    selectedNumber_ = d.number;
+    selectedDate_ = d.date;
     for (const auto &[edit, column] : documentEdits_)
-        setIfDifferent(edit, *sales::documentTextField(const_cast<sales::Document &>(d), column));
+        if (edit != typing_)
+            setIfDifferent(edit, *sales::documentTextField(const_cast<sales::Document &>(d), column));
     const QDateTime at = sales::fromDayNumber(d.date);
     if (DatumEd->dateTime() != at)
         DatumEd->setDateTime(at);
@@ -608,7 +619,7 @@ void TRechnungsForm::showPosition()
             continue;
         }
         const sales::Position &p = store_->file().documents[std::size_t(document)].positions[std::size_t(position)];
-        if (!edit->hasFocus())  // the text being typed stays as typed
+        if (edit != typing_)
             setIfDifferent(edit, sales::positionFieldText(p, field, ws_.format.decimalSeparator));
     }
 }
@@ -620,7 +631,7 @@ void TRechnungsForm::showLocalArticle()
     const bool has = row >= 0 && std::size_t(row) < list.size();
     for (const auto &[edit, field] : articleEdits_) {
         edit->setEnabled(has);
-        if (edit->hasFocus() && has)
+        if (edit == typing_ && has)
             continue;
         if (!has) {
             setIfDifferent(edit, {});

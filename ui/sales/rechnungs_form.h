@@ -147,6 +147,11 @@ private:
     std::vector<std::pair<QLineEdit *, int>> documentEdits_;
     std::vector<std::pair<QLineEdit *, sales::PositionField>> positionEdits_;
     std::vector<std::pair<QLineEdit *, sales::PositionField>> articleEdits_;
+    // The shown document, to select it again after a re-read moved it.
+    QString selectedNumber_;
+    double selectedDate_ = 0;
+    // The box being typed in keeps its text as typed.
+    QLineEdit *typing_ = nullptr;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     int posSortColumn_ = -1;
