@@ -28,7 +28,10 @@ TRechnungsForm *installDocumentWindow(TMainForm &form)
             request.userName = user->currentText();
         return request;
     };
-    hooks.afterBooking = [&form] { form.Timer2Timer(); };
+    hooks.afterBooking = [&form] {
+        if (form.bookingActions()->reloadList)
+            form.bookingActions()->reloadList();
+    };
     hooks.pickCustomer = [&form]() -> const dbase::Table * {
         AddressActions *addresses = form.addressActions();
         if (!addresses || !addresses->KundenForm())

@@ -137,7 +137,9 @@ QWidget *TRechnungsForm::buildDocumentsPage()
     connect(down, &QPushButton::clicked, this, [this] { moveDocument(1); });
 
     ListView1 = listView(page, "ListView1", documents_, true);
+    // The click moves the current row before it selects it: follow both.
     connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showDocument(); });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showDocument(); });
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
         sortColumn_ = column;
@@ -211,6 +213,7 @@ QWidget *TRechnungsForm::buildAddressPage()
     DatumEd = new QDateTimeEdit(page);
     DatumEd->setObjectName(QStringLiteral("DatumEd"));
     DatumEd->setCalendarPopup(true);
+    DatumEd->setDisplayFormat(ws_.format.shortDateFormat + QStringLiteral(" HH:mm"));
     connect(DatumEd, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &at) {
         if (!inCH_)
             changeDocument([&](sales::Document &d) {
@@ -287,6 +290,7 @@ QLineEdit *TRechnungsForm::positionEdit(QWidget *parent, sales::PositionField fi
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
+    edit->setMinimumWidth(160);
     positionEdits_.emplace_back(edit, field);
     connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString &text) {
         typing_ = edit;
@@ -373,6 +377,7 @@ QLineEdit *TRechnungsForm::articleEdit(QWidget *parent, sales::PositionField fie
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
+    edit->setMinimumWidth(160);
     articleEdits_.emplace_back(edit, field);
     connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString &text) {
         const int row = ArtListView->currentIndex().row();
