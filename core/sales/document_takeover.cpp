@@ -49,6 +49,36 @@ std::vector<Position> positionsFromJournal(const std::vector<booking::JournalRec
     return positions;
 }
 
+std::vector<Position> positionsFromJournal(const booking::JournalSource &source, int row, const QString &unit,
+                                           QChar decimalSeparator)
+{
+    std::vector<booking::JournalRecord> run;
+    int current = -1;
+    int i = 0;
+    source([&](const booking::JournalRecord &r) {
+        if (i < row) {
+            // Before the marked row only the unbroken run that reaches it counts.
+            if (!run.empty() && customerOf(run.back()) != customerOf(r))
+                run.clear();
+            run.push_back(r);
+        } else if (i == row) {
+            if (!run.empty() && (customerOf(run.back()) != customerOf(r) || customerOf(r).isEmpty()))
+                run.clear();
+            current = int(run.size());
+            run.push_back(r);
+        } else {
+            if (customerOf(run[std::size_t(current)]).isEmpty() || customerOf(r) != customerOf(run[std::size_t(current)]))
+                return false;
+            run.push_back(r);
+        }
+        ++i;
+        return true;
+    });
+    if (current < 0)
+        return {};
+    return positionsFromJournal(run, current, unit, decimalSeparator);
+}
+
 Position positionFromRow(const HandedOverRow &row)
 {
     Position p;

@@ -2,6 +2,7 @@
 
 #include "core/base/decimal.h"
 #include "core/booking/journal.h"
+#include "core/booking/journal_print.h"
 #include "core/sales/document_store.h"
 
 #include <vector>
@@ -14,6 +15,11 @@ namespace morvane::sales {
 // value and the rate of "VAT RATE". Values that are no numbers stay 0.
 std::vector<Position> positionsFromJournal(const std::vector<booking::JournalRecord> &records, int current,
                                            const QString &unit, QChar decimalSeparator);
+
+// The same from the journal as its window shows it, walked once: only the
+// run of records around `row` is kept, whatever the journal's size.
+std::vector<Position> positionsFromJournal(const booking::JournalSource &source, int row, const QString &unit,
+                                           QChar decimalSeparator);
 
 // A row handed over from a delivery note.
 struct HandedOverRow {

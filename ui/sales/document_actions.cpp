@@ -1,17 +1,22 @@
 #include "ui/sales/document_actions.h"
 
 #include "core/addresses/address_book.h"
+#include "core/sales/document_takeover.h"
 #include "ui/addresses/address_actions.h"
 #include "ui/addresses/address_pick_dialog.h"
 #include "ui/addresses/kunden_form.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/booking/booking_actions.h"
+#include "ui/booking/buchung_form.h"
+#include "ui/booking/journal_actions.h"
 #include "ui/sales/rechnungs_form.h"
 #include "ui/settings/user_actions.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenuBar>
+#include <QTableView>
 #include <QPushButton>
 
 namespace morvane::ui {
@@ -50,6 +55,24 @@ TRechnungsForm *installDocumentWindow(TMainForm &form)
         QObject::connect(item, &QAction::triggered, window, open);
     if (auto *b = form.findChild<QPushButton *>(QStringLiteral("RechnungBtn")))
         QObject::connect(b, &QPushButton::clicked, window, open);
+    // The journal's hand-over of a customer's bookings.
+    TBuchungForm *journal = form.journalActions() ? form.journalActions()->journalForm() : nullptr;
+    QMenuBar *bar = journal ? journal->findChild<QMenuBar *>() : nullptr;
+    if (bar && !bar->actions().isEmpty() && bar->actions().first()->menu()) {
+        QAction *takeOver = bar->actions().first()->menu()->addAction(form.workspace().translator.translate(
+            QString::fromUtf8("Markierte Zeile und alle Zeilen für diesen Kunden ins Rechnungsmodul übernehmen")));
+        takeOver->setObjectName(QStringLiteral("InsRechnungsmodul1"));
+        QObject::connect(takeOver, &QAction::triggered, window, [&form, journal, window] {
+            const int row = journal->grid()->currentIndex().row();
+            if (row < 0)
+                return;
+            app::Workspace &ws = form.workspace();
+            auto positions = sales::positionsFromJournal(journal->journalSource(), row, ws.translator.message(130),
+                                                         ws.format.decimalSeparator);
+            if (!positions.empty())
+                window->takeOver(std::move(positions));
+        });
+    }
     return window;
 }
 

@@ -6,6 +6,7 @@
 #include "core/sales/customer_takeover.h"
 #include "core/sales/document_columns.h"
 #include "core/sales/document_editing.h"
+#include "core/sales/document_takeover.h"
 #include "ui/sales/artikel_auswahl_form.h"
 #include "ui/sales/document_models.h"
 
@@ -461,6 +462,21 @@ void TRechnungsForm::showEvent(QShowEvent *event)
         refill();
     }
     Timer1.start();
+}
+
+void TRechnungsForm::takeOver(std::vector<sales::Position> positions)
+{
+    if (!showfirst_) {
+        showfirst_ = true;
+        store_->load();
+    }
+    int index = -1;
+    sales::takeOverPositions(*store_, ws_.clock.now(), std::move(positions), &index);
+    refill();
+    selectDocument(index);
+    if (index >= 0)
+        PageControl2->setCurrentIndex(2);
+    exec();
 }
 
 void TRechnungsForm::Timer1Timer()

@@ -63,6 +63,10 @@ public:
     void selectDocument(int index);
     int selectedPosition() const;
 
+    // The journal's and the delivery note's hand-over: a new document with
+    // these positions, shown modally.
+    void takeOver(std::vector<sales::Position> positions);
+
     // The every-second check: re-reads "save.dat" when another workstation saved.
     void Timer1Timer();
 

@@ -128,6 +128,10 @@ TEST_F(BookOut, JournalRecordsOfOneCustomerBecomeOneDocument)
         EXPECT_EQ(p.unit, s("Stück"));
     }
     EXPECT_EQ(positionsFromJournal(records, 5, s("Stück"), u',').size(), 1u);  // no customer: that record alone
+    // Walked as the journal window shows it, the same positions for every row.
+    for (int row = 0; row < int(records.size()); ++row)
+        EXPECT_EQ(positionsFromJournal(booking::sourceOf(records), row, s("Stück"), u','),
+                  positionsFromJournal(records, row, s("Stück"), u',')) << row;
 
     DocumentStore store(ws());
     store.load();

@@ -172,6 +172,22 @@ TEST_F(Window, AThreePositionDocumentFromTheChooserIsBookedOutWhole)
     expectScriptFollowed();
 }
 
+TEST_F(Window, AHandOverBecomesANewNumberedDocumentShownWithItsPositions)
+{
+    std::vector<sales::Position> positions(2);
+    positions[1].description = s("Zweite");
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(form->selectedDocument(), 0);
+        EXPECT_EQ(form->PosListView->model()->rowCount(), 2);
+        form->reject();
+    });
+    form->takeOver(positions);
+    const auto f = onDisk();
+    ASSERT_EQ(f.documents.size(), 1u);
+    EXPECT_EQ(f.documents[0].number, s("6300000"));
+    EXPECT_EQ(f.documents[0].positions, positions);
+}
+
 TEST_F(Window, ChooserWithoutAChosenRowSaysSoAndStaysOpen)
 {
     ws().articles = {makeArticle(s("Schraube"), {{articles::ArtikelNr, s("1")}, {articles::Barcode, s("400")}}),
