@@ -130,6 +130,38 @@ void sortPositions(Document &document, int column, bool ascending, QChar separat
     sortBy(document.positions, ascending, [&](const Position &p) { return positionSortKey(p, column, separator); });
 }
 
+QString localArticleColumnText(const LocalArticle &a, int column, QChar separator)
+{
+    switch (column) {
+    case 0: return a.unit;
+    case 1: return a.articleNumber;
+    case 2: return decimalOf(a.vatRate).toFixed(2, separator);
+    case 3: return a.description;
+    default: return decimalOf(a.price).toFixed(2, separator);
+    }
+}
+
+void sortLocalArticles(DocumentFile &file, int column, bool ascending, QChar separator)
+{
+    sortBy(file.articles, ascending, [&](const LocalArticle &a) {
+        const QString text = localArticleColumnText(a, column, separator);
+        return column == 2 || column == 4 ? text.rightJustified(18, u'0') : text.toUpper();
+    });
+}
+
+int bringLocalMatchesToFront(DocumentFile &file, const QString &text, QChar separator)
+{
+    if (text.isEmpty())
+        return 0;
+    const auto it = std::stable_partition(file.articles.begin(), file.articles.end(), [&](const LocalArticle &a) {
+        for (int c = 0; c < 5; ++c)
+            if (localArticleColumnText(a, c, separator).contains(text))
+                return true;
+        return false;
+    });
+    return int(it - file.articles.begin());
+}
+
 QByteArray documentsCsv(const DocumentFile &file, const std::vector<int> &rows, const QString &shortDateFormat)
 {
     base::csv::Writer out;

@@ -38,6 +38,13 @@ QString positionSortKey(const Position &position, int column, QChar decimalSepar
 QString positionColumnText(const Position &position, int column, QChar decimalSeparator);
 void sortPositions(Document &document, int column, bool ascending, QChar decimalSeparator);
 
+// The "Artikel" tab: columns unit, article number, rate, description,
+// price. Rate and price sort by their two-decimal text padded with "0" to
+// 18 characters; the search looks at the same texts.
+QString localArticleColumnText(const LocalArticle &article, int column, QChar decimalSeparator);
+void sortLocalArticles(DocumentFile &file, int column, bool ascending, QChar decimalSeparator);
+int bringLocalMatchesToFront(DocumentFile &file, const QString &text, QChar decimalSeparator);
+
 // The documents as CSV (the program's convention), one line per document,
 // with a title line; `rows` empty means all.
 QByteArray documentsCsv(const DocumentFile &file, const std::vector<int> &rows, const QString &shortDateFormat);

@@ -109,14 +109,7 @@ QVariant LocalArticleModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !articles_ || index.row() >= rowCount())
         return {};
-    const sales::LocalArticle &a = (*articles_)[std::size_t(index.row())];
-    switch (index.column()) {
-    case 0: return a.unit;
-    case 1: return a.articleNumber;
-    case 2: return sales::decimalOf(a.vatRate).toFixed(2, separator_);
-    case 3: return a.description;
-    default: return sales::decimalOf(a.price).toFixed(2, separator_);
-    }
+    return sales::localArticleColumnText((*articles_)[std::size_t(index.row())], index.column(), separator_);
 }
 
 QVariant LocalArticleModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -174,15 +167,7 @@ QString ArticleChooserModel::text(int source, int column) const
         default: return column - 7 < articles::kFieldCount ? a.field(column - 7) : QString();
         }
     }
-    const sales::LocalArticle &l = (*local_)[std::size_t(source)];
-    switch (column) {
-    case 0: return l.unit;
-    case 1: return l.articleNumber;
-    case 2: return sales::decimalOf(l.vatRate).toFixed(2, separator_);
-    case 3: return l.description;
-    case 4: return sales::decimalOf(l.price).toFixed(2, separator_);
-    default: return {};
-    }
+    return column < 5 ? sales::localArticleColumnText((*local_)[std::size_t(source)], column, separator_) : QString();
 }
 
 void ArticleChooserModel::filter(const QString &typed)

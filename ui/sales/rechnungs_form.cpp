@@ -405,15 +405,35 @@ QWidget *TRechnungsForm::buildArticlesPage()
     auto *row = new QHBoxLayout;
     QPushButton *neu = button(page, "ArtNeuBtn", QStringLiteral("&Neu"));
     QPushButton *loeschen = button(page, "ArtLoeschenBtn", QStringLiteral("&Löschen"));
+    ArtSuchEd = new QLineEdit(page);
+    ArtSuchEd->setObjectName(QStringLiteral("ArtSuchEd"));
+    QPushButton *suchen = button(page, "ArtSuchenBtn", QStringLiteral("Suchen"));
     row->addWidget(neu);
     row->addWidget(loeschen);
+    row->addWidget(ArtSuchEd);
+    row->addWidget(suchen);
     row->addStretch();
     left->addLayout(row);
+    connect(suchen, &QPushButton::clicked, this, [this] {
+        const QString text = ArtSuchEd->text();
+        if (change([&](sales::DocumentFile &f) {
+                return sales::bringLocalMatchesToFront(f, text, ws_.format.decimalSeparator) > 0;
+            }))
+            ArtListView->selectRow(0);
+    });
     connect(neu, &QPushButton::clicked, this, &TRechnungsForm::ArtNeuBtnClick);
     connect(loeschen, &QPushButton::clicked, this, &TRechnungsForm::ArtLoeschenBtnClick);
     ArtListView = listView(page, "ArtListView", localArticles_, true);
     connect(ArtListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showLocalArticle(); });
+    connect(ArtListView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        artSortAscending_ = column == artSortColumn_ ? !artSortAscending_ : true;
+        artSortColumn_ = column;
+        change([&](sales::DocumentFile &f) {
+            sales::sortLocalArticles(f, column, artSortAscending_, ws_.format.decimalSeparator);
+            return true;
+        });
+    });
     left->addWidget(ArtListView);
     layout->addLayout(left, 3);
     auto *form = new QFormLayout;

@@ -98,6 +98,7 @@ public:
     QTableView *ArtListView = nullptr;
     QListView *TextbausteinList = nullptr;
     QLineEdit *SuchEd = nullptr;
+    QLineEdit *ArtSuchEd = nullptr;
     QPlainTextEdit *RechnungsTextMemo = nullptr;
     QPlainTextEdit *AusbuchenMemo = nullptr;
     QComboBox *TextbausteinCombo = nullptr;
@@ -159,6 +160,8 @@ private:
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     int posSortColumn_ = -1;
+    int artSortColumn_ = -1;
+    bool artSortAscending_ = true;
     bool posSortAscending_ = true;
 };
 

@@ -135,6 +135,20 @@ TEST(Positions, FromAWarehouseArticleWithTheCheckedColumns)
               s("Schraube C%1: rot").arg(int(articles::Farbe)));
 }
 
+TEST(LocalArticles, PricesSortAsNumbersAndTheSearchLooksAtTheShownTexts)
+{
+    DocumentFile f;
+    f.articles = {{s("kg"), s("B"), s("Mehl"), 7, 10}, {s("l"), s("a"), s("Milch"), 19, 9.5},
+                  {s("Stück"), s("c"), s("Ei"), 0, 100}};
+    sortLocalArticles(f, 4, true, u',');
+    EXPECT_EQ(f.articles[0].description, s("Milch"));  // "9,50" padded sorts before "10,00"
+    EXPECT_EQ(f.articles[2].description, s("Ei"));
+    sortLocalArticles(f, 1, true, u',');
+    EXPECT_EQ(f.articles[0].articleNumber, s("a"));  // upper case: "A" < "B" < "C"
+    EXPECT_EQ(bringLocalMatchesToFront(f, s("100,00"), u','), 1);
+    EXPECT_EQ(f.articles[0].description, s("Ei"));
+}
+
 TEST(TextModules, GoInAtTheCaretOrAsANewLastLine)
 {
     struct Case { const char *text; int caret; const char *result; int after; };
