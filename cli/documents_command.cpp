@@ -250,12 +250,25 @@ int bookDocument(CliContext &context, const QStringList &args)
     sales::BookOutRequest request;
     request.asSale = asSale;
     settings::Session session;
-    const auto results = sales::bookOutDocument(*ws, session, document, request);
     bool all = true;
     QTextStream out(stdout);
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        out << sales::describeBooking(*ws, document, int(i), results[i]) << "\n";
-        all = all && results[i].status == sales::PositionBooking::Status::Booked;
+    QDeadlineTimer deadline(60000);
+    for (std::size_t i = 0; i < document.positions.size(); ++i) {
+        // One position at a time, so that one that found the article list
+        // busy is tried again a little later, as a patient user would.
+        sales::Document single = document;
+        single.positions = {document.positions[i]};
+        sales::PositionBooking result;
+        while (true) {
+            context.prompter.quiet = true;
+            result = sales::bookOutDocument(*ws, session, single, request).front();
+            context.prompter.quiet = false;
+            if (result.status != sales::PositionBooking::Status::Busy || deadline.hasExpired())
+                break;
+            QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+        }
+        out << sales::describeBooking(*ws, document, int(i), result) << "\n";
+        all = all && result.status == sales::PositionBooking::Status::Booked;
     }
     return all ? 0 : 1;
 }
