@@ -52,6 +52,7 @@ BookingOutcome bookChosenArticle(app::Workspace &ws, const settings::Session &se
     context.prompts = &answers;
     context.launcher = request.launcher;
     context.barcodefilename = request.barcodefilename;
+    context.alsverkauf = request.alsverkauf;
     out = bookAskingFirst(ws, session, request.options, context);
     out.fieldQuantity = answers.quantity;
     out.fieldDirection = answers.direction;

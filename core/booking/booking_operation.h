@@ -19,6 +19,7 @@ struct BookingRequest {
     app::ProcessLauncher *launcher = nullptr;
     QString barcodefilename;      // the scanner file being read, for the journal
     bool autostellplatz = false;  // the storage place was scanned: memory's place, not asked
+    bool alsverkauf = false;  // booked out from an invoice as a sale
 };
 
 // "Abgang/Zugang buchen": quantity and rights, the prompts through the

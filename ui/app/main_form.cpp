@@ -22,6 +22,7 @@
 #include "ui/app/printer_slots.h"
 #include "ui/printing/label_actions.h"
 #include "ui/printing/list_print_actions.h"
+#include "ui/sales/document_actions.h"
 #include "ui/printing/print_settings_forms.h"
 #include "ui/app/program_style.h"
 #include "ui/app/window_state.h"
@@ -156,6 +157,7 @@ void TMainForm::FormCreate()
          [this] { addressActions_->Kundenverwaltung1Click(); }});
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
     new ListPrintActions(*this);
+    installDocumentWindow(*this);
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
     labelActions_ = new LabelActions(*this, *ws_, printer0_, [this] { return bookingActions_->selectedRow(); });
     labelActions_->wireArticleDialog(*articleActions_->NeuerArtikelForm());

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace morvane::sales {
+
+// Dates as the documents file keeps them: days since 30 December 1899, the
+// fraction being the time of day.
+double toDayNumber(const QDateTime &at);
+QDateTime fromDayNumber(double days);
+
+struct Address {
+    QString salutation, company, surname, firstName, addition, street, country, postcode, town;
+    friend bool operator==(const Address &, const Address &) = default;
+};
+
+// Quantity, rate and price stay the doubles the file holds, so that a file
+// is written back as it was read; every calculation goes through money.h.
+struct Position {
+    double quantity = 1;
+    QString unit;
+    QString articleNumber;
+    double vatRate = 0;
+    QString description;
+    double price = 0;  // gross per unit
+    // The warehouse article's values when the position was made from one,
+    // name first, in the article list's column order.
+    QStringList articleRow;
+    friend bool operator==(const Position &, const Position &) = default;
+};
+
+struct Document {
+    Address billing;
+    QString telephone, fax, email;
+    QString number;
+    QString text;
+    double date = 0;
+    double paidDate = 0;  // 0: not paid
+    double reserved1 = 0, reserved2 = 0;
+    QString orderNumber;
+    QString orderDate;
+    Address delivery;
+    std::vector<Position> positions;
+    friend bool operator==(const Document &, const Document &) = default;
+};
+
+// The often used positions of the "Artikel" tab.
+struct LocalArticle {
+    QString unit, articleNumber, description;
+    double vatRate = 0;
+    double price = 0;
+    friend bool operator==(const LocalArticle &, const LocalArticle &) = default;
+};
+
+struct TextModule {
+    QString name, text;
+    friend bool operator==(const TextModule &, const TextModule &) = default;
+};
+
+struct Font {
+    std::uint8_t charset = 1;
+    std::int32_t colour = 0;  // 0x00BBGGRR
+    QString face = QStringLiteral("Arial");
+    std::uint8_t pitch = 0;
+    std::int32_t pixelsPerInch = 96;
+    std::int32_t points = 10;
+    std::uint8_t style = 0;  // 1 bold, 2 italic, 4 underline, 8 strike-out
+    friend bool operator==(const Font &, const Font &) = default;
+};
+
+enum class NumberingMode : std::uint8_t { None = 0, FromDate = 1, Running = 2 };
+
+inline constexpr int kColumnFlagCount = 101;
+inline constexpr std::int64_t kFirstRunningNumber = 6300000;
+
+struct DocumentSettings {
+    QString company, street, postcode, town, telephone, fax, taxNumber, headerLine, footerLine;
+    double marginLeftRight = 20, marginTopBottom = 15, addressFromTop = 50, addressFromLeft = 20, lineWidth = 0.3;
+    QString email, homepage;
+    bool footerCentred = false;
+    std::uint8_t numberingMode = std::uint8_t(NumberingMode::Running);  // as stored, unknown values kept
+    std::array<Font, 8> fonts{};  // the eighth is the company address font
+    QString logoFile;
+    double logoLeft = 0, logoTop = 0, logoWidth = 0;
+    QString nextNumber = QString::number(kFirstRunningNumber);
+    bool blankLineStreetTown = false;
+    bool underlineHeaderFooter = false;
+    QString currency = QStringLiteral("EUR");
+    QString numberPrefix;
+    bool hideUnitColumn = false;
+    QString footerLine2, footerLine3;
+    bool noAddressRight = false;
+    bool noPricesOnDeliveryNote = false;
+    bool hyphenCountryPostcode = false;
+    bool companyNameRight = false;
+    QString additionalCompanyText;
+    bool noVat = false;
+    friend bool operator==(const DocumentSettings &, const DocumentSettings &) = default;
+};
+
+// Everything the document window keeps: one "save.dat".
+struct DocumentFile {
+    std::vector<Document> documents;
+    std::vector<LocalArticle> articles;
+    DocumentSettings settings;
+    std::array<bool, kColumnFlagCount> columnFlags{};
+    std::vector<TextModule> modules;
+    friend bool operator==(const DocumentFile &, const DocumentFile &) = default;
+};
+
+}  // namespace morvane::sales
