@@ -61,6 +61,23 @@ QByteArray quotedPrintable(const QByteArray &crlfBody)
     return out;
 }
 
+// A text as a message can show it: control characters written out.
+QString visible(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (hasControl(QStringView(&c, 1)))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 QStringList mailAddresses(const QString &text)
@@ -90,7 +107,7 @@ std::optional<QString> mailProblem(const MailMessage &m)
     // one of the sender's choosing.
     for (const QString *text : {&m.from, &m.to, &m.cc, &m.subject})
         if (hasControl(*text))
-            return QStringLiteral("Zeilenumbruch oder Steuerzeichen in Adresse oder Betreff: ") + *text;
+            return QStringLiteral("Zeilenumbruch oder Steuerzeichen in Adresse oder Betreff: ") + visible(*text);
     const QStringList to = mailAddresses(m.to);
     if (to.isEmpty())
         return QStringLiteral("Kein Empfänger");
@@ -100,9 +117,9 @@ std::optional<QString> mailProblem(const MailMessage &m)
         all << m.from;
     for (const QString &address : std::as_const(all))
         if (!isMailAddress(address))
-            return QStringLiteral("Ungültige Email-Adresse: ") + address;
+            return QStringLiteral("Ungültige Email-Adresse: ") + visible(address);
     if (m.cc.trimmed().size() && mailAddresses(m.cc).isEmpty())
-        return QStringLiteral("Ungültige Email-Adresse: ") + m.cc;
+        return QStringLiteral("Ungültige Email-Adresse: ") + visible(m.cc);
     return std::nullopt;
 }
 

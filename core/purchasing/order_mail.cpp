@@ -12,6 +12,14 @@ MailMessage mailOf(const OrderMailDraft &draft, const OrderMailSettings &setting
     return m;
 }
 
+articles::SharedAccess::Change storeOrderMailSettings(app::Workspace &ws, const OrderMailSettings &settings)
+{
+    return articles::SharedAccess::inWritePhase(ws, [&] {
+        ws.articleSettings.orderMail = settings;
+        return true;
+    });
+}
+
 OrderOutcome sendOrderMail(app::Workspace &ws, const OrderMailDraft &draft, OrderRun &run)
 {
     if (!run.mailer || draft.lines.empty())

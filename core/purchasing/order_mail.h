@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/articles/shared_access.h"
 #include "core/purchasing/mailer.h"
 #include "core/purchasing/order_text.h"
 
@@ -53,6 +54,11 @@ struct SupplierOutcome {
 };
 std::vector<SupplierOutcome> orderFromAllSuppliers(app::Workspace &ws, OrderRun &run,
                                                    const std::vector<articles::ArticleIdentity> *marked = nullptr);
+
+// "Email Einstellungen" and "Text für Bestell-Email": the settings travel
+// with the article file, so they are stored in a write phase like any
+// change of it.
+articles::SharedAccess::Change storeOrderMailSettings(app::Workspace &ws, const OrderMailSettings &settings);
 
 // The mail of a draft as it is sent.
 MailMessage mailOf(const OrderMailDraft &draft, const OrderMailSettings &settings);

@@ -106,4 +106,12 @@ OrderMailDraft orderMailDraft(app::Workspace &ws, const QString &recipient, cons
     return draft;
 }
 
+QStringList mailPrintLines(i18n::Translator &t, const OrderMailDraft &draft)
+{
+    QStringList lines{t.translate(QString::fromUtf8("Empfänger:")) + u' ' + draft.recipient,
+                      t.translate(QStringLiteral("Kopie an:")) + u' ' + draft.copyTo,
+                      t.translate(QStringLiteral("Betreff:")) + u' ' + draft.finalSubject(), QString()};
+    return lines + linesOf(draft.text);
+}
+
 }  // namespace morvane::purchasing

@@ -14,15 +14,6 @@ struct OrderTextOptions {
     bool leaveOutPurchasePrice = false;               // "EK-Preis nicht in Bestellemail aufführen"
 };
 
-inline QString defaultOpeningText()
-{
-    return QStringLiteral("Sehr geehrte Damen und Herren,\r\n\r\nhiermit bestellen wir folgende Artikel:");
-}
-inline QString defaultClosingText()
-{
-    return QString::fromUtf8("Wir erbitten die Lieferung bis....\r\n\r\nMit freundlichen Grüßen");
-}
-
 // The lines ordering one article. `customerNumber` says whether the
 // supplier's customer number may stand in front (only the first article
 // of an order that has one gets it).
@@ -54,5 +45,8 @@ struct OrderMailDraft {
 };
 OrderMailDraft orderMailDraft(app::Workspace &ws, const QString &recipient, const std::vector<OrderLine> &lines,
                               const OrderMailSettings &settings, const OrderTextOptions &options);
+
+// "Drucken" in the mail window: recipient, copy and subject in front of the text.
+QStringList mailPrintLines(i18n::Translator &translator, const OrderMailDraft &draft);
 
 }  // namespace morvane::purchasing
