@@ -19,6 +19,7 @@
 #include "ui/base/number_setting_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
+#include "ui/purchasing/purchasing_actions.h"
 #include "ui/printing/label_actions.h"
 #include "ui/printing/list_print_actions.h"
 #include "ui/printing/print_settings_forms.h"
@@ -156,6 +157,10 @@ void TMainForm::FormCreate()
     labelActions_->wireJournal(*journalActions_->journalForm());
     bookingActions_->printLabel = [this](const articles::Article &article, bool showSettings) {
         labelActions_->printArticleLabel(article, showSettings);
+    };
+    purchasingActions_ = new PurchasingActions(*this);
+    bookingActions_->orderMail = [this](const articles::ArticleIdentity &article) {
+        purchasingActions_->orderArticle(article, true);
     };
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);

@@ -32,6 +32,7 @@ class ArticleTableModel;
 class BookingActions;
 class JournalActions;
 class LabelActions;
+class PurchasingActions;
 class UserActions;
 
 // The main window: the article list of the current warehouse, the booking
@@ -55,6 +56,8 @@ public:
     JournalActions *journalActions() const { return journalActions_; }
     // Barcode labels; printArticleLabel is the automatic label after an issue.
     LabelActions *labelActions() const { return labelActions_; }
+    // Order proposals, order mails, the order journal and the order list.
+    PurchasingActions *purchasingActions() const { return purchasingActions_; }
     ArticleTableModel *articleModel() const { return model_; }
     QTableView *articleView() const { return ListView1; }
     bool noAutoExport() const { return noautoexport_; }
@@ -113,6 +116,7 @@ private:
     BookingActions *bookingActions_ = nullptr;
     JournalActions *journalActions_ = nullptr;
     LabelActions *labelActions_ = nullptr;
+    PurchasingActions *purchasingActions_ = nullptr;
 
     bool isnotfirst_ = false;
     bool noautoexport_ = false;

@@ -302,6 +302,10 @@ void BookingActions::BuchenBtnClick()
                    checked("Zeige Barcode Konfigurationsfenster beim automatischen Barcode Drucken"));
         unmet.labelWanted = false;
     }
+    if (unmet.orderMailWanted && orderMail && booked >= 0) {
+        orderMail(request.article);
+        unmet.orderMailWanted = false;
+    }
     booking::noteSkippedWishes(ws_, unmet);
     focusNow();
 }
