@@ -70,8 +70,10 @@ TBestellungForm::TBestellungForm(app::Workspace &ws, QWidget *parent) : QDialog(
     VonDateEd->setObjectName(QStringLiteral("VonDateEd"));
     BisDateEd = new QDateEdit(ws.clock.today(), this);
     BisDateEd->setObjectName(QStringLiteral("BisDateEd"));
-    for (QDateEdit *d : {VonDateEd, BisDateEd})
+    for (QDateEdit *d : {VonDateEd, BisDateEd}) {
         d->setCalendarPopup(true);
+        d->setDisplayFormat(ws.format.shortDateFormat);
+    }
     DatumFilternBtn = button("DatumFilternBtn", "Datum Filtern");
     FilterEntfernenBtn = button("FilterEntfernenBtn", "Filter entfernen");
     ExportBtn = button("ExportBtn", "Bestellungen als CSV Datei exportieren...");

@@ -12,10 +12,9 @@ namespace morvane::ui {
 namespace {
 
 template <typename W>
-W *named(QWidget *parent, const char *name, W *w)
+W *named(const char *name, W *w)
 {
     w->setObjectName(QLatin1String(name));
-    Q_UNUSED(parent);
     return w;
 }
 
@@ -24,27 +23,27 @@ W *named(QWidget *parent, const char *name, W *w)
 TEmailConfigForm::TEmailConfigForm(i18n::Translator &translator, QWidget *parent)
     : SettingsDialog("EmailConfigForm", "Email Einstellungen...", translator, parent)
 {
-    RadioButton1 = named(this, "RadioButton1", new QRadioButton(QString::fromUtf8(
+    RadioButton1 = named("RadioButton1", new QRadioButton(QString::fromUtf8(
         "Senden über Standard-Emailprogramm - keine weiteren Einstellungen erforderlich"), this));
-    RadioButton2 = named(this, "RadioButton2", new QRadioButton(QStringLiteral("Email direkt über SMTP senden"), this));
-    AlternateEmailSendCheck = named(this, "AlternateEmailSendCheck", new QCheckBox(QString::fromUtf8(
+    RadioButton2 = named("RadioButton2", new QRadioButton(QStringLiteral("Email direkt über SMTP senden"), this));
+    AlternateEmailSendCheck = named("AlternateEmailSendCheck", new QCheckBox(QString::fromUtf8(
         "Benutze alternative SMTP Komponente (z.B. für Microsoft Exchange Server)"), this));
-    Edit1 = named(this, "Edit1", new QLineEdit(this));
-    PortEd = named(this, "PortEd", new QSpinBox(this));
+    Edit1 = named("Edit1", new QLineEdit(this));
+    PortEd = named("PortEd", new QSpinBox(this));
     PortEd->setRange(1, 65535);
-    Edit2 = named(this, "Edit2", new QLineEdit(this));
-    Edit3 = named(this, "Edit3", new QLineEdit(this));
+    Edit2 = named("Edit2", new QLineEdit(this));
+    Edit3 = named("Edit3", new QLineEdit(this));
     Edit3->setEchoMode(QLineEdit::Password);
-    Edit4 = named(this, "Edit4", new QLineEdit(this));
-    Edit5 = named(this, "Edit5", new QLineEdit(this));
-    Edit6 = named(this, "Edit6", new QLineEdit(this));
-    AutoSendCheck = named(this, "AutoSendCheck", new QCheckBox(
+    Edit4 = named("Edit4", new QLineEdit(this));
+    Edit5 = named("Edit5", new QLineEdit(this));
+    Edit6 = named("Edit6", new QLineEdit(this));
+    AutoSendCheck = named("AutoSendCheck", new QCheckBox(
         QStringLiteral("Beim Unterschreiten des Mindestbestands Email ohne Nachfrage versenden"), this));
-    NoSendMessageCheck = named(this, "NoSendMessageCheck", new QCheckBox(
+    NoSendMessageCheck = named("NoSendMessageCheck", new QCheckBox(
         QStringLiteral("Kein Bestätigungsfenster anzeigen, dass die Email gesendet wurde"), this));
-    AddInternArtikelnumberCheck = named(this, "AddInternArtikelnumberCheck", new QCheckBox(QString::fromUtf8(
+    AddInternArtikelnumberCheck = named("AddInternArtikelnumberCheck", new QCheckBox(QString::fromUtf8(
         "Interne Artikelnummer zusätzlich zur Lieferantenartikelnummer in die Email einfügen"), this));
-    StartTLSCheck = named(this, "StartTLSCheck", new QCheckBox(QString::fromUtf8(
+    StartTLSCheck = named("StartTLSCheck", new QCheckBox(QString::fromUtf8(
         "Verschlüsselte Verbindung über STARTTLS"), this));
 
     auto *layout = new QVBoxLayout;
