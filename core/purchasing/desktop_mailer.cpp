@@ -9,10 +9,12 @@ QStringList DesktopMailer::xdgEmailArguments(const MailMessage &m)
     QStringList args;
     for (const QString &cc : mailAddresses(m.cc))
         args << QStringLiteral("--cc") << cc;
-    args << QStringLiteral("--subject") << m.subject;
+    if (!m.subject.isEmpty())
+        args << QStringLiteral("--subject") << m.subject;
     QString body = m.body;
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    args << QStringLiteral("--body") << body;
+    if (!body.isEmpty())
+        args << QStringLiteral("--body") << body;
     args << mailAddresses(m.to);
     return args;
 }
@@ -20,7 +22,8 @@ QStringList DesktopMailer::xdgEmailArguments(const MailMessage &m)
 MailReport DesktopMailer::send(const MailMessage &message)
 {
     MailReport report;
-    if (const auto problem = mailProblem(message)) {
+    // Without a recipient the composer asks for one.
+    if (const auto problem = mailProblem(message, false)) {
         report.error = *problem;
         return report;
     }

@@ -101,7 +101,7 @@ bool isMailAddress(QStringView address)
     return at > 0 && at == address.lastIndexOf(u'@') && at + 1 < address.size();
 }
 
-std::optional<QString> mailProblem(const MailMessage &m)
+std::optional<QString> mailProblem(const MailMessage &m, bool recipientRequired)
 {
     // Control characters first: a line break would end a header and start
     // one of the sender's choosing.
@@ -109,7 +109,7 @@ std::optional<QString> mailProblem(const MailMessage &m)
         if (hasControl(*text))
             return QStringLiteral("Zeilenumbruch oder Steuerzeichen in Adresse oder Betreff: ") + visible(*text);
     const QStringList to = mailAddresses(m.to);
-    if (to.isEmpty())
+    if (to.isEmpty() && (recipientRequired || !m.to.trimmed().isEmpty()))
         return QStringLiteral("Kein Empfänger");
     QStringList all = to;
     all << mailAddresses(m.cc);

@@ -41,7 +41,7 @@ QStringList mailAddresses(const QString &text);
 bool isMailAddress(QStringView address);
 // Why a message cannot be sent as it stands (an address or subject that
 // could carry extra header lines, no recipient ...); nullopt when it can.
-std::optional<QString> mailProblem(const MailMessage &message);
+std::optional<QString> mailProblem(const MailMessage &message, bool recipientRequired = true);
 
 // A header text as RFC 2047 encoded words when it is not plain ASCII.
 QByteArray encodedHeaderText(const QString &text);
