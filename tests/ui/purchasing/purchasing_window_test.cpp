@@ -197,13 +197,21 @@ TEST_F(PurchasingWindow, JournalWindowFiltersAndUndoesTheMarkedOrder)
         QMetaObject::invokeMethod(window->UndoBtn, "click", Qt::QueuedConnection);
     });
     answers.steps.push_back([](QWidget *w) { click(w, QMessageBox::Yes); });
-    answers.steps.push_back([&](QWidget *w) {
-        // Back in the journal: the reversal is listed under the filter too.
-        ASSERT_EQ(w, window);
+    // Back in the journal, once the undo is through (the question may close
+    // a moment before): the reversal is listed under the filter too.
+    std::function<void(int)> whenUndone = [&](int tries) {
+        if (window->DBGrid1->model()->rowCount() != 2 && tries > 0) {
+            QTimer::singleShot(10, window, [&, tries] { whenUndone(tries - 1); });
+            return;
+        }
         EXPECT_EQ(window->DBGrid1->model()->rowCount(), 2);
         window->FilterEntfernenBtn->click();
         EXPECT_EQ(window->DBGrid1->model()->rowCount(), 3);
-        QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        window->reject();
+    };
+    answers.steps.push_back([&](QWidget *w) {
+        ASSERT_EQ(w, window);
+        QTimer::singleShot(0, window, [&] { whenUndone(500); });
     });
     answers.run([&] { actions->BestellungenClick(); });
     EXPECT_TRUE(answers.finished()) << answers.seen.join(u',').toStdString();
