@@ -265,3 +265,18 @@ TEST_F(Orders, ShortOrderJournalIsRebuiltKeepingTheOldGeneration)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Orders, EachWarehouseHasItsOwnOrderJournal)
+{
+    ws().files = warehouses::WarehouseFiles::forWarehouse(3);
+    store({stockOf("A", "0", "2")});
+    ASSERT_EQ(bookOrder(ws(), orderLines(ws(), {0}), s("Erika"), false).result, OrderResult::Booked);
+    EXPECT_TRUE(QFile::exists(t.path(s("bestellungen3.dbf"))));
+    EXPECT_FALSE(QFile::exists(t.path(s("bestellungen.dbf"))));
+    ws().files = warehouses::WarehouseFiles::forWarehouse(1);
+    EXPECT_TRUE(readOrderJournal(ws()).empty());
+}
+
+}  // namespace
