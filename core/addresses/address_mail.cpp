@@ -3,6 +3,7 @@
 #include "core/app/process_launcher.h"
 #include "core/dbase/dbf_error.h"
 #include "core/dbase/table.h"
+#include "core/purchasing/desktop_mailer.h"
 
 namespace morvane::addresses {
 
@@ -60,23 +61,14 @@ bool AddressMailer::isAcceptable(const AddressMail &mail)
     return !mail.address.startsWith(u'-');
 }
 
-QStringList AddressMailer::xdgEmailArguments(const AddressMail &mail)
-{
-    QStringList args;
-    if (!mail.body.isEmpty())
-        args << QStringLiteral("--body") << mail.body;
-    // xdg-email takes plain addresses; the name only travels in the greeting.
-    if (!mail.address.isEmpty())
-        args << mail.address;
-    return args;
-}
-
 MailResult AddressMailer::send(const AddressMail &mail, app::ProcessLauncher &launcher)
 {
-    if (!isAcceptable(mail))
+    if (!isAcceptable(mail) || (!mail.address.isEmpty() && !purchasing::isMailAddress(mail.address)))
         return MailResult::Invalid;
-    return launcher.start(QStringLiteral("xdg-email"), xdgEmailArguments(mail)) ? MailResult::Started
-                                                                                 : MailResult::LaunchFailed;
+    purchasing::MailMessage message;
+    message.to = mail.address;
+    message.body = mail.body;
+    return purchasing::DesktopMailer(launcher).send(message).sent ? MailResult::Started : MailResult::LaunchFailed;
 }
 
 }  // namespace morvane::addresses

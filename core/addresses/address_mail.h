@@ -33,7 +33,7 @@ public:
     // Refuses texts that could break out of their argument: line breaks and
     // other control characters, an address that reads as an option.
     static bool isAcceptable(const AddressMail &mail);
-    static QStringList xdgEmailArguments(const AddressMail &mail);
+    // Through the desktop mail program of the Mailer port.
     static MailResult send(const AddressMail &mail, app::ProcessLauncher &launcher);
 };
 

@@ -7,8 +7,9 @@ namespace morvane::purchasing {
 // The order e-mail settings that travel with the article file of a
 // warehouse, so every workstation sends orders the same way.
 struct OrderMailSettings {
-    QString openingText;
-    QString closingText;
+    // The window's texts as a new data folder has them.
+    QString openingText = QStringLiteral("Sehr geehrte Damen und Herren,\r\n\r\nhiermit bestellen wir folgende Artikel:");
+    QString closingText = QString::fromUtf8("Wir erbitten die Lieferung bis....\r\n\r\nMit freundlichen Grüßen");
     QString smtpServer;
     QString userName;
     QString password;  // stored as typed

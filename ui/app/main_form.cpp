@@ -20,6 +20,7 @@
 #include "ui/base/number_setting_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
+#include "ui/purchasing/purchasing_actions.h"
 #include "ui/printing/label_actions.h"
 #include "ui/printing/list_print_actions.h"
 #include "ui/sales/document_actions.h"
@@ -166,6 +167,10 @@ void TMainForm::FormCreate()
         labelActions_->printArticleLabel(article, showSettings);
     };
     warehouseActions_ = new WarehouseActions(*this, userActions_->session());
+    purchasingActions_ = new PurchasingActions(*this);
+    bookingActions_->orderMail = [this](const articles::ArticleIdentity &article) {
+        purchasingActions_->orderArticle(article, true);
+    };
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
     AboutBox = new TAboutBox(this);

@@ -33,6 +33,7 @@ class BookingActions;
 class JournalActions;
 class LabelActions;
 class ScanActions;
+class PurchasingActions;
 class UserActions;
 class WarehouseActions;
 
@@ -58,6 +59,8 @@ public:
     JournalActions *journalActions() const { return journalActions_; }
     // Barcode labels; printArticleLabel is the automatic label after an issue.
     LabelActions *labelActions() const { return labelActions_; }
+    // Order proposals, order mails, the order journal and the order list.
+    PurchasingActions *purchasingActions() const { return purchasingActions_; }
     ArticleTableModel *articleModel() const { return model_; }
     QTableView *articleView() const { return ListView1; }
     bool noAutoExport() const { return noautoexport_; }
@@ -128,6 +131,7 @@ private:
     JournalActions *journalActions_ = nullptr;
     LabelActions *labelActions_ = nullptr;
     WarehouseActions *warehouseActions_ = nullptr;
+    PurchasingActions *purchasingActions_ = nullptr;
 
     bool isnotfirst_ = false;
     bool noautoexport_ = false;

@@ -314,6 +314,10 @@ void BookingActions::showBooked(const booking::BookingOutcome &outcome, const ar
                    checked("Zeige Barcode Konfigurationsfenster beim automatischen Barcode Drucken"));
         unmet.labelWanted = false;
     }
+    if (unmet.orderMailWanted && orderMail && booked >= 0) {
+        orderMail(request.article);
+        unmet.orderMailWanted = false;
+    }
     booking::noteSkippedWishes(ws_, unmet);
 }
 

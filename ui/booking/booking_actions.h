@@ -88,6 +88,9 @@ public:
     // drucken"), with the settings window first when asked for; none: the
     // wish is noted in the protocol.
     std::function<void(const articles::Article &, bool showSettings)> printLabel;
+    // The order mail after a booking below the minimum ("Beim Unterschreiten
+    // der Mindestmenge Bestell Email aufrufen"); none: noted in the protocol.
+    std::function<void(const articles::ArticleIdentity &)> orderMail;
     // Replaced by tests.
     app::ProcessLauncher *launcher = &defaultLauncher_;
 

@@ -610,7 +610,7 @@ TEST_F(BookingWindow, ArticleChosenBeforeTheQuantityDialogIsBookedAfterTheListWa
     EXPECT_EQ(form->articleView()->selectionModel()->selectedRows().value(0).row(), 2);
 }
 
-TEST_F(BookingWindow, AnIssuePrintsItsLabelAndNotesTheOrderMailWish)
+TEST_F(BookingWindow, AnIssuePrintsItsLabelAndOpensTheOrderMail)
 {
     switchOn("Beim Abbuchen automatisch Barcode Etikett drucken");
     switchOn("Beim Unterschreiten der Mindestmenge Bestell Email aufrufen");
@@ -620,6 +620,9 @@ TEST_F(BookingWindow, AnIssuePrintsItsLabelAndNotesTheOrderMailWish)
     actions->printLabel = [&](const Article &article, bool showSettings) {
         labels << article.name + (showSettings ? s(" mit Fenster") : QString());
     };
+    ASSERT_TRUE(actions->orderMail) << "the main window opens the order mail below the minimum";
+    QStringList ordered;
+    actions->orderMail = [&](const ArticleIdentity &article) { ordered << article.name; };
     select(1);
     MengeEd->setValue(6);  // 5 in stock: below the minimum of 0
     DialogDriver none;
@@ -628,7 +631,8 @@ TEST_F(BookingWindow, AnIssuePrintsItsLabelAndNotesTheOrderMailWish)
     EXPECT_EQ(labels, QStringList{s("Mutter")});
     const QString protocol = form->findChild<QPlainTextEdit *>(s("ProtokollMemo"))->toPlainText();
     EXPECT_FALSE(protocol.contains(s("Kein automatischer Etikettendruck"))) << protocol.toStdString();
-    EXPECT_TRUE(protocol.contains(s("Keine automatische Bestell Email möglich für: Mutter"))) << protocol.toStdString();
+    EXPECT_EQ(ordered, QStringList{s("Mutter")});
+    EXPECT_FALSE(protocol.contains(s("Keine automatische Bestell Email"))) << protocol.toStdString();
 
     switchOn("Zeige Barcode Konfigurationsfenster beim automatischen Barcode Drucken");
     MengeEd->setValue(1);
