@@ -159,17 +159,15 @@ void ArticleActions::run(Start start, int row)
         case Start::Edit: begun = editor.beginEdit(row, draft); break;
         case Start::Duplicate: begun = editor.beginDuplicate(row, editingOptions(), draft); break;
         }
-        if (begun != EditResult::Created && begun != EditResult::Saved) {
-            // The write phase may have re-read the list.
-            reload();
+        if (begun != EditResult::Created && begun != EditResult::Saved)
             return;
-        }
         prepareDialog();
         // "Abgang/Zugang buchen" in the dialog saves the article and books it
         // with the main window's quantity and direction.
         const QAction *direct = action("Direkt im \"Artikel bearbeiten\" Fenster buchen können");
         dialog_->setBookingVisible(start == Start::Edit && bookSelected && direct && direct->isChecked());
         dialog_->setArticle(draft);
+        editor.shownAs(dialog_->article());
         if (sound)
             QApplication::beep();
 
@@ -183,8 +181,16 @@ void ArticleActions::run(Start start, int row)
             draft = dialog_->article();
             if (!editor.confirmNumber(draft))
                 continue;
-            if (editor.commit(draft, dialog_->computeExpiry()) == EditResult::Invalid)
+            const EditResult committed = editor.commit(draft, dialog_->computeExpiry());
+            // Refused by another workstation's phase or not written: the
+            // user's input stays in the dialog for another try.
+            if (committed == EditResult::Invalid || committed == EditResult::AccessRefused
+                || committed == EditResult::IoError) {
+                dialog_->setArticle(draft);
                 continue;
+            }
+            if (committed == EditResult::NothingSelected)
+                result = TNeuerArtikelForm::ResultAbbrechen;
             break;
         }
         const int saved = editor.row();

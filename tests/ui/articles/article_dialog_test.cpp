@@ -208,6 +208,63 @@ TEST(ArticleDialog, NextAndPreviousWalkTheListAndCancelKeepsTheFile)
     Q_UNUSED(before);
 }
 
+TEST(ArticleDialog, OkAppliesTheEditToTheListAnotherWorkstationSavedWhileTheDialogWasOpen)
+{
+    Window w({test::makeArticle(QStringLiteral("A")), test::makeArticle(QStringLiteral("B"), {{Menge, QStringLiteral("5")}})});
+    ui::TNeuerArtikelForm *dialog = w.actions->NeuerArtikelForm();
+    const QString marker = w.data.filePath(QStringLiteral("lagerschreibe.dat"));
+    auto saveElsewhere = [&](const ArticleList &list) {
+        base::SystemClock clock;
+        base::ScriptedPrompter quiet;
+        const QString folder = w.data.path() + u'/';
+        app::Workspace other(app::Folders{folder, folder, folder}, clock, quiet);
+        other.articles = list;
+        // The file's time must differ from the one this workstation read.
+        QTest::qWait(20);
+        ASSERT_EQ(SaveFile(other), SaveResult::Saved);
+    };
+
+    // Another workstation puts an article in front and books on B while the
+    // dialog is open; the user changes the sales price.
+    whenModal(dialog, [&](QWidget *) {
+        EXPECT_FALSE(QFile::exists(marker)) << "no marker while the dialog is open";
+        saveElsewhere({test::makeArticle(QStringLiteral("Neu")), test::makeArticle(QStringLiteral("A")),
+                       test::makeArticle(QStringLiteral("B"), {{Menge, QStringLiteral("7")}})});
+        dialog->VKPreis->setValue(3);
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    });
+    w.select(1);
+    w.actions->EditArtikelBtnClick();
+    ArticleList disk = w.onDisk();
+    ASSERT_EQ(disk.size(), 3u);
+    EXPECT_EQ(disk[2].name, QStringLiteral("B"));
+    EXPECT_EQ(base::Decimal::parse(disk[2].field(Menge), w.form->workspace().format), base::Decimal::fromInt(7));
+    EXPECT_EQ(base::Decimal::parse(disk[2].field(VkPreis), w.form->workspace().format), base::Decimal::fromInt(3));
+    EXPECT_EQ(w.cell(2, -1), QStringLiteral("B")) << "the list shows the file as saved";
+
+    // Renamed elsewhere while the dialog is open: OK says so, nothing is written.
+    bool told = false;
+    whenModal(dialog, [&](QWidget *) {
+        saveElsewhere({test::makeArticle(QStringLiteral("Neu")), test::makeArticle(QStringLiteral("A")),
+                       test::makeArticle(QStringLiteral("B2"))});
+        whenModal(nullptr, [&](QWidget *box) {
+            told = qobject_cast<QMessageBox *>(box)->text().contains(QStringLiteral("nicht gespeichert"));
+            EXPECT_FALSE(QFile::exists(marker)) << "said after the phase ended";
+            qobject_cast<QMessageBox *>(box)->buttons().first()->click();
+        });
+        dialog->MengeEd->setValue(99);
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    });
+    w.select(2);
+    w.actions->EditArtikelBtnClick();
+    EXPECT_TRUE(told);
+    disk = w.onDisk();
+    ASSERT_EQ(disk.size(), 3u);
+    EXPECT_EQ(disk[2].name, QStringLiteral("B2"));
+    EXPECT_EQ(disk[2].field(Menge), QString());
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
 TEST(ArticleDialog, HiddenFieldsAndThePurchasePriceRule)
 {
     Window w({test::makeArticle(QStringLiteral("A"), {{EkPreis, QStringLiteral("2")}})});
