@@ -322,6 +322,44 @@ DeleteOutcome deleteArticles(app::Workspace &ws, const settings::Session &sessio
     return out;
 }
 
+EditResult renameArticle(app::Workspace &ws, const settings::Session &session, const ArticleIdentity &chosen,
+                         const QString &name)
+{
+    if (!rightsOf(ws, session).mayChange(settings::RightBearbeiten))
+        return EditResult::NotPermitted;
+    if (name.trimmed().isEmpty())
+        return EditResult::Invalid;
+    bool gone = false;
+    QString line;
+    const auto change = SharedAccess::inWritePhase(ws, [&] {
+        const int at = chosen.find(ws.articles);
+        if (at < 0) {
+            gone = true;
+            return false;
+        }
+        Article &a = ws.articles[std::size_t(at)];
+        if (a.name == name)
+            return false;
+        a.name = name;
+        a.setField(LetzterBenutzer, session.userName);
+        line = ws.translator.message(259) + u' ' + name + u' ' + ws.translator.message(260) + u' ' + a.field(Menge);
+        return true;
+    });
+    switch (change) {
+    case SharedAccess::Change::Saved:
+        ws.addProtocolLine(line);
+        return EditResult::Saved;
+    case SharedAccess::Change::Refused: return EditResult::AccessRefused;
+    case SharedAccess::Change::IoError: return EditResult::IoError;
+    case SharedAccess::Change::Cancelled: break;
+    }
+    if (gone) {
+        informChangedElsewhere(ws);
+        return EditResult::NothingSelected;
+    }
+    return EditResult::Cancelled;
+}
+
 bool confirmVatForAll(app::Workspace &ws)
 {
     return ws.ask(79, base::Buttons::YesNoCancel, base::Icon::Question, ws.translator.message(80))

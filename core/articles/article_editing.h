@@ -130,6 +130,11 @@ struct DeleteOutcome {
 DeleteOutcome deleteArticles(app::Workspace &ws, const settings::Session &session, std::vector<int> rows,
                              int currentRow);
 
+// Renames the chosen article where the list shows its name (the list's
+// in-place editing): found again in the write phase, logged as an edit.
+EditResult renameArticle(app::Workspace &ws, const settings::Session &session, const ArticleIdentity &chosen,
+                         const QString &name);
+
 // "MwSt für alle Artikel setzen...": the question first (true = Yes).
 bool confirmVatForAll(app::Workspace &ws);
 EditResult setVatForAll(app::Workspace &ws, base::Decimal vat);

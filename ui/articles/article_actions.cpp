@@ -65,6 +65,15 @@ ArticleActions::ArticleActions(TMainForm &form, const settings::Session &session
         if (QAction *a = action(caption))
             connect(a, &QAction::triggered, this, handler);
     };
+    model_->renameRow = [this](int row, const QString &name) {
+        if (row < 0 || row >= int(ws_.articles.size()))
+            return false;
+        const EditResult renamed = renameArticle(ws_, session_, ArticleIdentity::of(ws_.articles, row), name);
+        // The write phase may have re-read the list; the view is rebuilt once
+        // the editor has closed.
+        QMetaObject::invokeMethod(this, [this] { reload(); }, Qt::QueuedConnection);
+        return renamed == EditResult::Saved;
+    };
     onMenu("MwSt. Satz voreinstellen...", &ArticleActions::MwStStartvoreinstellen1Click);
     onMenu("MwSt für alle Artikel setzen...", &ArticleActions::MwStfralleArtikelsetzen1Click);
     onMenu("Spalten unter \"Artikel bearbeiten\" ausblenden...",
@@ -133,6 +142,14 @@ void ArticleActions::BlendeSpaltenAus()
 {
     dialog_->setHiddenFields(hiddenFields);
     dialog_->setPurchasePriceVisible(settings::Rights(ws_.options, session_).purchasePricesVisible(ekHiddenInDialog()));
+}
+
+void ArticleActions::setNameEditing(bool allowed)
+{
+    model_->nameEditable = allowed;
+    // F2 only: a slow second click would open an editor that a scanner's
+    // input could then rename the article with.
+    view_->setEditTriggers(allowed ? QAbstractItemView::EditKeyPressed : QAbstractItemView::NoEditTriggers);
 }
 
 void ArticleActions::prepareDialog()

@@ -67,6 +67,8 @@ public:
     void OeffneLink1Click();
     // Applies the field hiding and the purchase-price rule to the dialog.
     void BlendeSpaltenAus();
+    // The list's in-place name editing (F2 on the name), as the rights say.
+    void setNameEditing(bool allowed);
 
 private:
     enum class Start { Create, Edit, Duplicate };

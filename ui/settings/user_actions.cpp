@@ -338,7 +338,7 @@ bool UserActions::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void UserActions::applyPurchasePriceGuard(bool show)
+void UserActions::applyPurchasePriceGuard(bool show, bool comeBack)
 {
     QTableView *view = form_.articleView();
     if (!view)
@@ -349,19 +349,19 @@ void UserActions::applyPurchasePriceGuard(bool show)
             view->setColumnHidden(column, true);
         return;
     }
-    // Shown again: the stored width decides, so a column the user hid
-    // himself stays hidden.
+    if (!comeBack || !view->isColumnHidden(column))
+        return;
+    // Shown again with its own width; a file saved while prices were not to
+    // be seen may hold none, then it comes back at the usual width.
     const int width = ws_.articleSettings.listColumnWidth(column);
-    if (width > 0 && view->isColumnHidden(column)) {
-        view->setColumnHidden(column, false);
-        view->setColumnWidth(column, width);
-    }
+    view->setColumnHidden(column, false);
+    view->setColumnWidth(column, width > 0 ? width : GrayOut::kPurchasePriceWidth);
 }
 
 void UserActions::Timer6Timer()
 {
     const bool ekHidden = articles_ && articles_->ekHiddenInDialog();
-    applyPurchasePriceGuard(Rights(ws_.options, session_).purchasePricesVisible(ekHidden));
+    applyPurchasePriceGuard(Rights(ws_.options, session_).purchasePricesVisible(ekHidden), false);
 }
 
 void UserActions::GrayOutFunctions()
@@ -400,9 +400,11 @@ void UserActions::GrayOutFunctions()
         }
         }
     }
-    applyPurchasePriceGuard(g.showPurchasePrice);
-    if (articles_)
+    applyPurchasePriceGuard(g.showPurchasePrice, true);
+    if (articles_) {
         articles_->BlendeSpaltenAus();
+        articles_->setNameEditing(g.inPlaceNameEditing);
+    }
 }
 
 }  // namespace morvane::ui

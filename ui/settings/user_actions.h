@@ -77,7 +77,9 @@ private:
     void fillUserChoice();
     void selectInChoice(const QString &name);
     void restartAutoLogout();
-    void applyPurchasePriceGuard(bool show);
+    // Hides the purchase-price column while prices may not be seen; with
+    // comeBack, shows it again when they may.
+    void applyPurchasePriceGuard(bool show, bool comeBack);
     QAction *action(const char *caption) const;
     void informOwn(const QString &text);
 

@@ -247,6 +247,29 @@ TEST_F(Editing, EditAndDeleteSayWhenTheArticleWasRenamedElsewhereMeanwhile)
     EXPECT_EQ(disk[1].name, QStringLiteral("B2"));
 }
 
+TEST_F(Editing, RenameInPlaceFindsItsArticleAndSaysWhenItIsGone)
+{
+    store({makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B"), {{Menge, QStringLiteral("3")}})});
+    const ArticleIdentity b = ArticleIdentity::of(ws().articles, 1);
+    const ArticleIdentity a = ArticleIdentity::of(ws().articles, 0);
+    saveElsewhere(ws(), t.clock,
+                  {makeArticle(QStringLiteral("Neu")), makeArticle(QStringLiteral("B"), {{Menge, QStringLiteral("3")}})});
+    EXPECT_EQ(renameArticle(ws(), session, b, QStringLiteral("Bolzen")), EditResult::Saved);
+    EXPECT_EQ(onDisk()[1].name, QStringLiteral("Bolzen"));
+    EXPECT_EQ(onDisk()[1].field(LetzterBenutzer), QStringLiteral("Erika"));
+    EXPECT_EQ(protocol().value(0), QStringLiteral("Artikel bearbeitet: Bolzen Neue Menge: 3"));
+
+    const QByteArray file = test::readAll(t.path(QStringLiteral("lager.dat")));
+    t.prompter.expectInform(0);
+    EXPECT_EQ(renameArticle(ws(), session, a, QStringLiteral("Anker")), EditResult::NothingSelected);
+    EXPECT_EQ(renameArticle(ws(), session, b, QStringLiteral(" ")), EditResult::Invalid);
+    session.aktusercannotwrite = true;
+    EXPECT_EQ(renameArticle(ws(), session, b, QStringLiteral("C")), EditResult::NotPermitted);
+    EXPECT_EQ(test::readAll(t.path(QStringLiteral("lager.dat"))), file);
+    EXPECT_TRUE(markerGone());
+    EXPECT_TRUE(t.prompter.finished());
+}
+
 TEST_F(Editing, DuplicateAppendsACopyWithANewNumberAndCancelAddsNothing)
 {
     store({makeArticle(QStringLiteral("Schraube"), {{ArtikelNr, QStringLiteral("9")}, {Barcode, QStringLiteral("123")}})});

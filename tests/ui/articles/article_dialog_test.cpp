@@ -304,6 +304,57 @@ TEST(ArticleDialog, HiddenFieldsAndThePurchasePriceRule)
     EXPECT_TRUE(checked);
 }
 
+TEST(ArticleDialog, NamesAreEditedInPlaceOnlyWithTheRightToEdit)
+{
+    Window w({test::makeArticle(QStringLiteral("A")), test::makeArticle(QStringLiteral("B"))});
+    QTableView *view = w.form->articleView();
+    auto *model = w.form->articleModel();
+    w.users->GrayOutFunctions();
+    ASSERT_TRUE(model->flags(model->index(1, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(1, 1)) & Qt::ItemIsEditable) << "only the name";
+
+    w.select(1);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Bolzen"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.cell(1, -1) == QStringLiteral("Bolzen"); }, 2000));
+    ArticleList disk = w.onDisk();
+    ASSERT_EQ(disk.size(), 2u);
+    EXPECT_EQ(disk[1].name, QStringLiteral("Bolzen"));
+    EXPECT_FALSE(QFile::exists(w.data.filePath(QStringLiteral("lagerschreibe.dat"))));
+
+    // A read-only user gets no editor, and the model refuses a name pushed at it.
+    w.users->session().aktusercannotwrite = true;
+    w.users->GrayOutFunctions();
+    EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(model->setData(model->index(1, 0), QStringLiteral("X"), Qt::EditRole));
+    EXPECT_EQ(w.onDisk()[1].name, QStringLiteral("Bolzen"));
+}
+
+TEST(ArticleDialog, PurchasePriceColumnComesBackAtItsUsualWidth)
+{
+    Window w({test::makeArticle(QStringLiteral("A"), {{EkPreis, QStringLiteral("2")}})});
+    QTableView *view = w.form->articleView();
+    app::Workspace &ws = w.form->workspace();
+    const int column = ws.articleSettings.spalte.inverseAt(EkPreis) + 1;
+    // As a file saved while prices were not to be seen holds it: no width.
+    ws.articleSettings.fieldWidths[std::size_t(EkPreis + 1)] = 0;
+    ws.options.adminSwitch[settings::RightEkPreiseSichtbar] = false;
+    w.users->GrayOutFunctions();
+    EXPECT_TRUE(view->isColumnHidden(column));
+    w.users->Timer6Timer();
+    EXPECT_TRUE(view->isColumnHidden(column));
+
+    ws.options.adminSwitch[settings::RightEkPreiseSichtbar] = true;
+    w.users->GrayOutFunctions();
+    EXPECT_FALSE(view->isColumnHidden(column));
+    EXPECT_EQ(view->columnWidth(column), 50);
+}
+
 TEST(ArticleDialog, SmallDialogsFillTheirFields)
 {
     Window w({test::makeArticle(QStringLiteral("A"), {{Barcode, QStringLiteral("40000022")}})});
