@@ -155,7 +155,7 @@ bool UserActions::loginLoop()
     const QAction *noSpace = action("Leertaste nicht zum Abschluss der Eingabe verwenden");
     do {
         login_->setUsers(&users_);
-        login_->prepare(combo_ ? combo_->currentText() : QString(), false, !(noSpace && noSpace->isChecked()));
+        login_->prepare(combo_ ? combo_->currentText() : QString(), !(noSpace && noSpace->isChecked()));
         if (login_->exec() != QDialog::Accepted) {
             cancelled = true;
             break;
