@@ -163,7 +163,9 @@ void TMainForm::FormCreate()
     AnzahlderTageForm = new TAnzahlderTageForm(this);
     // The delivered size, unless the stored state of the last run has one.
     resize(1100, 700);
-    memoHeight_ = WindowStateStorage::restore(this).value(QStringLiteral("ProtokollMemoHeight")).toInt();
+    const QVariantMap stored = WindowStateStorage::restore(this);
+    memoHeight_ = stored.value(QStringLiteral("ProtokollMemoHeight")).toInt();
+    lastUser_ = stored.value(QStringLiteral("BenutzerCombo")).toString();
     ws_->files = warehouses::WarehouseFiles::forWarehouse(FindALagerNr());
     applyCheckedStyle();
 
@@ -448,6 +450,9 @@ void TMainForm::FormShow()
     ws_->saveDictionaryIfChanged();
     addressActions_->openTables();
     userActions_->LoadBenutzer();
+    // The login offers the user who worked here last.
+    if (!lastUser_.isEmpty() && BenutzerCombo->findText(lastUser_, Qt::MatchExactly) >= 0)
+        userActions_->selectInChoice(lastUser_);
     userActions_->startLogin();
     if (!isVisible())
         return;  // the start login was cancelled and closed the window
@@ -657,6 +662,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     QVariantMap values;
     if (memoHeight_ > 0)
         values.insert(QStringLiteral("ProtokollMemoHeight"), memoHeight_);
+    values.insert(QStringLiteral("BenutzerCombo"), BenutzerCombo->currentText());
     WindowStateStorage::save(this, values);
     ws_->saveDictionaryIfChanged();
     if (!noautoexport_ && exportAtClose)

@@ -4,11 +4,11 @@
 #include "core/articles/category_lists.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_state.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/articles/article_value_forms.h"
 #include "ui/articles/neuer_artikel_form.h"
 #include "ui/articles/neuer_artikel_form_ausblenden.h"
-#include "ui/i18n/component_translator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +35,9 @@ ArticleActions::ArticleActions(TMainForm &form, const settings::Session &session
     setObjectName(QStringLiteral("ArticleActions"));
     dialog_ = new TNeuerArtikelForm(ws_, &form);
     mwstDefaultForm_ = new TMwstDefaultForm(&form);
+    hidingForm_ = new TAusblendenForm(&form);
+    WindowStateStorage::restore(hidingForm_);
+    hiddenFields = hidingForm_->hiddenFields();
 
     auto onClick = [this](const char *name, void (ArticleActions::*handler)()) {
         if (auto *b = form_.findChild<QPushButton *>(QLatin1String(name)))
@@ -305,12 +308,11 @@ void ArticleActions::MwStfralleArtikelsetzen1Click()
 
 void ArticleActions::SpaltenunterArtikelbearbeitenausblenden1Click()
 {
-    TAusblendenForm hiding(&form_);
-    TranslateComponents(&hiding, ws_.translator);
-    hiding.setHidden(hiddenFields);
-    if (hiding.exec() != QDialog::Accepted)
+    hidingForm_->setHidden(hiddenFields);
+    if (hidingForm_->exec() != QDialog::Accepted)
         return;
-    hiddenFields = hiding.hiddenFields();
+    hiddenFields = hidingForm_->hiddenFields();
+    WindowStateStorage::save(hidingForm_);
     BlendeSpaltenAus();
     if (rightsChanged)
         rightsChanged();

@@ -6,6 +6,7 @@
 #include "ui/articles/article_table_model.h"
 #include "ui/articles/article_value_forms.h"
 #include "ui/articles/neuer_artikel_form.h"
+#include "ui/articles/neuer_artikel_form_ausblenden.h"
 #include "ui/addresses/address_actions.h"
 #include "ui/addresses/lieferant_form.h"
 #include "ui/settings/user_actions.h"
@@ -15,9 +16,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -353,6 +356,32 @@ TEST(ArticleDialog, PurchasePriceColumnComesBackAtItsUsualWidth)
     w.users->GrayOutFunctions();
     EXPECT_FALSE(view->isColumnHidden(column));
     EXPECT_EQ(view->columnWidth(column), 50);
+}
+
+TEST(ArticleDialog, FieldHidingIsKeptForTheNextRun)
+{
+    // A configuration folder of its own, so the kept state leaves the other tests alone.
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    {
+        Window w;
+        ui::TAusblendenForm *hiding = w.actions->AusblendenForm();
+        const int batch = int(ui::TNeuerArtikelForm::hideableFields().indexOf(QStringLiteral("Chargennr.")));
+        ASSERT_GE(batch, 0);
+        whenModal(hiding, [&](QWidget *) {
+            hiding->boxes[batch]->setChecked(true);
+            hiding->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        w.actions->SpaltenunterArtikelbearbeitenausblenden1Click();
+        EXPECT_EQ(w.actions->hiddenFields, QStringList{QStringLiteral("Chargennr.")});
+    }
+    Window next;
+    EXPECT_EQ(next.actions->hiddenFields, QStringList{QStringLiteral("Chargennr.")});
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(ArticleDialog, SmallDialogsFillTheirFields)

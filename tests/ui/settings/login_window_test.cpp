@@ -394,10 +394,23 @@ TEST(LoginWindow, KeptBarcodeFocusAndAMouseClickOnOkLogInByTheScannedBarcode)
     EXPECT_TRUE(focused) << "the barcode field has the focus when the window opens";
     EXPECT_EQ(w.actions->session().userName, QStringLiteral("Lager"));
 
-    // Switched off, it stays off for the next run.
+    // Switched off, it stays off for the next run, which offers the user
+    // who worked here last.
     w.actions->EinloggenForm()->CheckBox1->setChecked(false);
-    QSettings ini(ui::WindowStateStorage::filePath(), QSettings::IniFormat);
-    EXPECT_FALSE(ini.value(QStringLiteral("EinloggenForm/Control/CheckBox1")).toBool());
+    w.form->close();
+    QString offered;
+    bool barcodeFocused = true;
+    Window next({user("Chefin", "geheim", {}), user("Lager", "", {}, "LAGER-01")}, [&](Window &started) {
+        ui::TEinloggenForm *login = started.actions->EinloggenForm();
+        whenShown(login, [login, &offered, &barcodeFocused] {
+            offered = login->Edit1->currentText();
+            barcodeFocused = login->focusWidget() == login->Edit3;
+            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
+        });
+    });
+    EXPECT_EQ(offered, QStringLiteral("Lager"));
+    EXPECT_FALSE(barcodeFocused);
+    EXPECT_EQ(next.actions->session().userName, QStringLiteral("Lager"));
     if (oldConfig.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else
