@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTableView>
 
 namespace morvane::ui {
 
@@ -34,6 +36,7 @@ AddressActions::AddressActions(TMainForm &form)
     attach("Kundenverwaltung...", &AddressActions::Kundenverwaltung1Click);
     attach("Lieferantenverwaltung...", &AddressActions::Lieferantenverwaltung1Click);
     attach("Spalte mit Lieferantennamen füllen...", &AddressActions::SpaltemitLieferantennamenfllen1Click);
+    attach("Lieferant anzeigen...", &AddressActions::ZeigeLieferantClick);
 }
 
 AddressActions::~AddressActions() = default;
@@ -54,6 +57,21 @@ void AddressActions::Kundenverwaltung1Click()
 void AddressActions::Lieferantenverwaltung1Click()
 {
     lieferantenForm_->exec();
+}
+
+void AddressActions::ZeigeLieferantClick()
+{
+    QTableView *view = form_.articleView();
+    const app::Workspace &ws = form_.workspace();
+    const QModelIndex current = view ? view->currentIndex() : QModelIndex();
+    if (!current.isValid() || !view->selectionModel()->isRowSelected(current.row(), {})
+        || current.row() >= int(ws.articles.size()))
+        return;
+    const QString email = ws.articles[std::size_t(current.row())].field(articles::LieferantenEmail);
+    lieferantenForm_->searchEdit()->setText(email);
+    lieferantenForm_->FilterbtnClick();
+    lieferantenForm_->exec();
+    lieferantenForm_->AllezeigenBtnClick();
 }
 
 addresses::FillResult AddressActions::fillSupplierColumn(int position)
