@@ -6,6 +6,7 @@
 #include "ui/addresses/lieferanten_form.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_state.h"
 #include "ui/articles/article_table_model.h"
 
 #include <QAction>
@@ -26,6 +27,8 @@ AddressActions::AddressActions(TMainForm &form)
     lieferantenForm_ = new TLieferantenForm(*suppliers_, &form);
     kundeForm_ = new TKundeForm(*kundenForm_, &form);
     lieferantForm_ = new TLieferantForm(*lieferantenForm_, &form);
+    WindowStateStorage::keepState(kundeForm_);
+    WindowStateStorage::keepState(lieferantForm_);
 
     if (auto *button = form.findChild<QPushButton *>(QStringLiteral("BitBtn1")))
         connect(button, &QPushButton::clicked, this, &AddressActions::Kundenverwaltung1Click);

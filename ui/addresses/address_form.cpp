@@ -586,7 +586,7 @@ void AddressForm::Datensatzdrucken1Click()
     dialog.printer = printer_.get();
     dialog.font = currentFont();
     dialog.setLines(tr_(QStringLiteral("Datensatz drucken")), lines, true);
-    dialog.exec();
+    WindowStateStorage::execKept(dialog);
 }
 
 void AddressForm::AlleDatensaetzedrucken1Click()
@@ -611,7 +611,7 @@ void AddressForm::Feldhinzufuegen1Click()
 {
     postEdits();
     AddFieldDialog dialog(book_.workspace().translator, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
         return;
     restructured(book_.AddnewField(dialog.name(), dialog.length()));
 }
@@ -626,7 +626,7 @@ void AddressForm::Feldlaengenbearbeiten1Click()
 {
     postEdits();
     FieldLengthsDialog dialog(book_.table().header().fields, book_.workspace().translator, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
         return;
     restructured(book_.changeLengths(dialog.lengths()));
 }
@@ -638,7 +638,7 @@ void AddressForm::Felderumsortieren1Click()
     for (int i = 0; i < book_.table().fieldCount(); ++i)
         names << book_.table().field(i).name;
     FieldOrderDialog dialog(names, book_.workspace().translator, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
         return;
     restructured(book_.reorder(dialog.formerPositions()));
 }
@@ -653,7 +653,7 @@ void AddressForm::Anzahlzaehlen1Click()
         return;
     RecordTextDialog dialog(book_.workspace().translator, this);
     dialog.setLines(tr_(QStringLiteral("Anzahl der Einträge")), lines, false);
-    dialog.exec();
+    WindowStateStorage::execKept(dialog);
 }
 
 }  // namespace morvane::ui

@@ -17,6 +17,7 @@ namespace morvane::ui {
 RecordTextDialog::RecordTextDialog(i18n::Translator &translator, QWidget *parent)
     : QDialog(parent), translator_(translator)
 {
+    setObjectName(QStringLiteral("DruckeForm"));
     auto *layout = new QVBoxLayout(this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

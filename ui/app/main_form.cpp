@@ -160,6 +160,7 @@ void TMainForm::FormCreate()
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
     AboutBox = new TAboutBox(this);
+    WindowStateStorage::keepState(AboutBox);
     AnzahlderTageForm = new TAnzahlderTageForm(this);
     // The delivered size, unless the stored state of the last run has one.
     resize(1100, 700);
@@ -540,14 +541,17 @@ void TMainForm::ListView1ColumnClick(int column)
     reloadList();
 }
 
+// The column dialogs are answered first and the write phase is taken after:
+// no other workstation waits while the dialog is open.
 void TMainForm::SpaltenUmsortieren1Click()
 {
+    TSortSpalteForm dialog(*model_, ws_->articleSettings.spalte, this);
+    TranslateComponents(&dialog, ws_->translator);
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
+        return;
+    const articles::ColumnMap chosen = dialog.result();
     SharedAccess::inWritePhase(*ws_, [&] {
-        TSortSpalteForm dialog(*model_, ws_->articleSettings.spalte, this);
-        TranslateComponents(&dialog, ws_->translator);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        ws_->articleSettings.spalte = dialog.result();
+        ws_->articleSettings.spalte = chosen;
         return true;
     });
     reloadList();
@@ -555,13 +559,24 @@ void TMainForm::SpaltenUmsortieren1Click()
 
 void TMainForm::SpaltenAusblenden1Click()
 {
+    TSpaltenAusblendenForm dialog(*model_, ws_->articleSettings, this);
+    TranslateComponents(&dialog, ws_->translator);
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
+        return;
+    // The widths the user changed, by field: the phase may re-read settings
+    // in which another workstation moved the columns meanwhile.
+    const articles::ArticleFileSettings shown = ws_->articleSettings;
+    articles::ArticleFileSettings chosen = shown;
+    dialog.applyTo(chosen);
     SharedAccess::inWritePhase(*ws_, [&] {
-        TSpaltenAusblendenForm dialog(*model_, ws_->articleSettings, this);
-        TranslateComponents(&dialog, ws_->translator);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.applyTo(ws_->articleSettings);
-        return true;
+        bool changed = false;
+        for (std::size_t f = 0; f < chosen.fieldWidths.size(); ++f) {
+            if (chosen.fieldWidths[f] != shown.fieldWidths[f]) {
+                ws_->articleSettings.fieldWidths[f] = chosen.fieldWidths[f];
+                changed = true;
+            }
+        }
+        return changed;
     });
     reloadList();
 }
@@ -570,7 +585,7 @@ void TMainForm::SpaltenUmbennen1Click()
 {
     TSpaltenUmbenennenForm dialog(*ws_, this);
     TranslateComponents(&dialog, ws_->translator);
-    if (dialog.exec() != QDialog::Accepted)
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
         return;
     dialog.applyTo(*ws_);
     ws_->translator.markDirty();
@@ -610,10 +625,8 @@ void TMainForm::AdministratorMen1Click()
     TAdminForm form(*ws_, this);
     form.load(ws_->options, choice, app::GetProgramDir(false, ws_->folders.realprogpath));
     TranslateComponents(&form, ws_->translator);
-    WindowStateStorage::restore(&form);
-    if (form.exec() != QDialog::Accepted)
+    if (WindowStateStorage::execKept(form) != QDialog::Accepted)
         return;
-    WindowStateStorage::save(&form);
     form.applyTo(ws_->options, choice);
     userActions_->GrayOutFunctions();
     settings::OptionsStore::SaveOptions(*ws_);

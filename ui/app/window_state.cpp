@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -77,8 +78,29 @@ QString WindowStateStorage::filePath()
            + QStringLiteral("/Korvell/Tessaro/fensterstatus.ini");
 }
 
+void WindowStateStorage::keepState(QDialog *dialog)
+{
+    if (dialog->objectName().isEmpty())
+        return;
+    restore(dialog);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] { save(dialog); });
+}
+
+int WindowStateStorage::execKept(QDialog &dialog)
+{
+    if (!dialog.objectName().isEmpty())
+        restore(&dialog);
+    const int result = dialog.exec();
+    if (!dialog.objectName().isEmpty())
+        save(&dialog);
+    return result;
+}
+
 void WindowStateStorage::save(QWidget *window, const QVariantMap &values)
 {
+    // Without a name the window would share its section with every other.
+    if (window->objectName().isEmpty())
+        return;
     QSettings ini(filePath(), QSettings::IniFormat);
     ini.beginGroup(window->objectName());
     ini.setValue(QStringLiteral("Geometry"), window->saveGeometry());

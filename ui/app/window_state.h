@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+class QDialog;
 class QWidget;
 
 namespace morvane::ui {
@@ -26,6 +27,13 @@ public:
     static void save(QWidget *window, const QVariantMap &values = {});
     // Returns the named values stored with the window.
     static QVariantMap restore(QWidget *window);
+
+    // A window that lives as long as the program: its state of the last run
+    // now, and kept each time it closes.
+    static void keepState(QDialog *dialog);
+    // A dialog built for one use: shown modally with its state of the last
+    // time, which is kept again when it closes. Answers exec()'s result.
+    static int execKept(QDialog &dialog);
 };
 
 }  // namespace morvane::ui

@@ -35,6 +35,12 @@ ArticleActions::ArticleActions(TMainForm &form, const settings::Session &session
     setObjectName(QStringLiteral("ArticleActions"));
     dialog_ = new TNeuerArtikelForm(ws_, &form);
     mwstDefaultForm_ = new TMwstDefaultForm(&form);
+    // Position and size of the last run; the hiding window keeps its check
+    // marks only when confirmed.
+    WindowStateStorage::keepState(dialog_);
+    WindowStateStorage::keepState(mwstDefaultForm_);
+    WindowStateStorage::keepState(dialog_->FreierBarcodeForm);
+    WindowStateStorage::keepState(dialog_->BarcodeErsteStellenForm);
     hidingForm_ = new TAusblendenForm(&form);
     WindowStateStorage::restore(hidingForm_);
     hiddenFields = hidingForm_->hiddenFields();

@@ -65,6 +65,8 @@ TEinloggenForm::TEinloggenForm(QWidget *parent) : QDialog(parent)
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Edit2, &QLineEdit::returnPressed, this, &QDialog::accept);
+    // The check mark is kept as soon as it changes; position and size with
+    // the other windows' states.
     WindowStateStorage::restore(this);
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { WindowStateStorage::save(this); });
 }

@@ -2,6 +2,7 @@
 
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_state.h"
 #include "ui/articles/article_actions.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/settings/admin_pass_form.h"
@@ -30,6 +31,8 @@ UserActions::UserActions(TMainForm &form) : QObject(&form), form_(form), ws_(for
     login_ = new TEinloggenForm(&form);
     adminPass_ = new TAdminPassForm(&form);
     management_ = new TBenutzerVerwaltungForm(&form);
+    for (QDialog *window : std::initializer_list<QDialog *>{login_, adminPass_, management_, management_->BenutzerForm()})
+        WindowStateStorage::keepState(window);
     management_->BenutzerForm()->check = [this](const User &u) {
         const UserTextProblem name = UsersFile::checkName(u.name);
         const UserTextProblem password = UsersFile::checkPassword(u.password);
