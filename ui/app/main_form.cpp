@@ -528,7 +528,8 @@ void TMainForm::Timer2Timer()
 
 void TMainForm::ListView1ColumnClick(int column)
 {
-    if (!settings::Rights(ws_->options, userActions_->session()).mayUse(settings::RightSortieren))
+    // Sorting saves the article file: a read-only user may not.
+    if (!settings::Rights(ws_->options, userActions_->session()).mayChange(settings::RightSortieren))
         return;
     SharedAccess::inWritePhase(*ws_, [&] {
         ArticleFileSettings &s = ws_->articleSettings;

@@ -126,6 +126,12 @@ TEST(MainForm, HeaderClickSortsAndSavesTheFile)
     EXPECT_EQ(second->workspace().articles, form->workspace().articles);
     EXPECT_EQ(second->workspace().articleSettings.sortspalte, 1 + Menge);
     EXPECT_TRUE(second->workspace().articleSettings.sortdir);
+
+    // A read-only user's click changes neither the order nor the file.
+    const QByteArray sorted = test::readAll(file);
+    second->userActions()->session().aktusercannotwrite = true;
+    second->articleView()->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(test::readAll(file), sorted);
 }
 
 // A sort whose save failed must not stay in the list: the next unrelated
