@@ -47,18 +47,18 @@ printing::Rect AddressPrinting::pageRect(const printing::Canvas &canvas)
     return {dx, dy, page.width - dx, page.height - dy};
 }
 
-int AddressPrinting::printLines(printing::Canvas &canvas, const QStringList &lines)
+int AddressPrinting::printLines(printing::Canvas &canvas, const QStringList &lines, const printing::Font &font)
 {
-    return printing::PlainTextPrinter::print(canvas, lines, pageRect(canvas), printing::PlainTextPrinter::defaultFont());
+    return printing::PlainTextPrinter::print(canvas, lines, pageRect(canvas), font);
 }
 
-int AddressPrinting::printAll(printing::Canvas &canvas, dbase::Table &table)
+int AddressPrinting::printAll(printing::Canvas &canvas, dbase::Table &table, const printing::Font &font)
 {
     int printed = 0;
     for (table.first(); !table.eof(); table.next()) {
         if (printed > 0)
             canvas.newPage();
-        printLines(canvas, recordLines(table));
+        printLines(canvas, recordLines(table), font);
         ++printed;
     }
     return printed;

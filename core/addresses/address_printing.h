@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/printing/canvas.h"
+#include "core/printing/plain_text_printer.h"
 
 #include <QStringList>
 
@@ -23,11 +24,12 @@ public:
 
     // The page less half an inch on every side.
     static printing::Rect pageRect(const printing::Canvas &canvas);
-    // Prints the lines with the plain-text printer's default font; answers
-    // the pages used.
-    static int printLines(printing::Canvas &canvas, const QStringList &lines);
+    // Prints the lines in `font` (the till receipt's); answers the pages used.
+    static int printLines(printing::Canvas &canvas, const QStringList &lines,
+                          const printing::Font &font = printing::PlainTextPrinter::defaultFont());
     // Every visible record on a page of its own; answers the records printed.
-    static int printAll(printing::Canvas &canvas, dbase::Table &table);
+    static int printAll(printing::Canvas &canvas, dbase::Table &table,
+                        const printing::Font &font = printing::PlainTextPrinter::defaultFont());
 };
 
 }  // namespace morvane::addresses

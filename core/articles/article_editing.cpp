@@ -97,23 +97,7 @@ QString formatNumber(double value, int decimals, const base::FormatSettings &for
 
 ArticleEditor::ArticleEditor(app::Workspace &ws, const settings::Session &session) : ws_(ws), session_(session) {}
 
-ArticleEditor::~ArticleEditor()
-{
-    endPhase();
-}
-
-bool ArticleEditor::openPhase()
-{
-    open_ = SharedAccess::canwritenow(ws_);
-    return open_;
-}
-
-void ArticleEditor::endPhase()
-{
-    if (open_)
-        SharedAccess::EndWriteMow(ws_);
-    open_ = false;
-}
+ArticleEditor::~ArticleEditor() = default;
 
 EditResult ArticleEditor::beginCreate(const EditingOptions &options, Article &draft)
 {
@@ -121,8 +105,6 @@ EditResult ArticleEditor::beginCreate(const EditingOptions &options, Article &dr
     row_ = -1;
     if (!rightsOf(ws_, session_).mayChange(settings::RightHinzufuegen))
         return EditResult::NotPermitted;
-    if (!openPhase())
-        return EditResult::AccessRefused;
     draft = Article{};
     draft.setField(Erstellungsdatum, ws_.format.formatDate(ws_.clock.today()));
     draft.setField(FreieSpalte1, options.firstFreeColumnPreset);
@@ -132,56 +114,57 @@ EditResult ArticleEditor::beginCreate(const EditingOptions &options, Article &dr
         draft.setField(Barcode, nextFreeEan(ws_, EanKind::Ean8));
     else if (options.barcodePreset == BarcodePreset::FreeEan13)
         draft.setField(Barcode, nextFreeEan(ws_, EanKind::Ean13));
+    presetNumber_.clear();
     if (options.autoNumberOnCreate)
-        draft.setField(ArtikelNr, FreeArticleNumber(ws_.articles));
+        draft.setField(ArtikelNr, presetNumber_ = FreeArticleNumber(ws_.articles));
+    shown_ = draft;
     return EditResult::Created;
 }
 
-EditResult ArticleEditor::takeRow(int row, int right, Article &draft, int &at)
+EditResult ArticleEditor::takeRow(int row, int right, Article &draft)
 {
-    at = -1;
     if (!rightsOf(ws_, session_).mayChange(right))
         return EditResult::NotPermitted;
     if (row < 0 || row >= int(ws_.articles.size()))
         return EditResult::NothingSelected;
-    // The phase may re-read the list because another workstation saved:
-    // the article is found again by what tells it from every other row.
-    const ArticleIdentity seen = ArticleIdentity::of(ws_.articles, row);
-    if (!openPhase())
-        return EditResult::AccessRefused;
-    at = seen.find(ws_.articles);
-    if (at < 0) {
-        endPhase();
-        informChangedElsewhere(ws_);
-        return EditResult::NothingSelected;
-    }
-    draft = ws_.articles[std::size_t(at)];
+    chosen_ = ArticleIdentity::of(ws_.articles, row);
+    draft = ws_.articles[std::size_t(row)];
     draft.setField(LetzterBenutzer, session_.userName);
+    shown_ = draft;
+    presetNumber_.clear();
     return EditResult::Saved;
+}
+
+int ArticleEditor::editedRow() const
+{
+    return chosen_.find(ws_.articles);
 }
 
 EditResult ArticleEditor::beginEdit(int row, Article &draft)
 {
     mode_ = Mode::Edit;
-    return takeRow(row, settings::RightBearbeiten, draft, row_);
+    const EditResult taken = takeRow(row, settings::RightBearbeiten, draft);
+    row_ = taken == EditResult::Saved ? row : -1;
+    return taken;
 }
 
 EditResult ArticleEditor::beginDuplicate(int row, const EditingOptions &options, Article &draft)
 {
     mode_ = Mode::Duplicate;
     row_ = -1;
-    int at = -1;
-    const EditResult taken = takeRow(row, settings::RightHinzufuegen, draft, at);
+    const EditResult taken = takeRow(row, settings::RightHinzufuegen, draft);
     if (taken != EditResult::Saved)
         return taken;
     if (options.autoNumberOnDuplicate)
-        draft.setField(ArtikelNr, FreeArticleNumber(ws_.articles));
+        draft.setField(ArtikelNr, presetNumber_ = FreeArticleNumber(ws_.articles));
+    shown_ = draft;
     return EditResult::Created;
 }
 
 bool ArticleEditor::confirmNumber(const Article &draft)
 {
-    const int except = mode_ == Mode::Edit ? row_ : -1;
+    // The list may have been re-read while the dialog was open.
+    const int except = mode_ == Mode::Edit ? editedRow() : -1;
     if (findSharedNumber(ws_.articles, draft.field(ArtikelNr), except) < 0)
         return true;
     const base::Answer answer =
@@ -191,13 +174,38 @@ bool ArticleEditor::confirmNumber(const Article &draft)
 
 EditResult ArticleEditor::commit(Article draft, bool computeExpiry, const GroupSumRule &groupSum)
 {
-    if (!open_)
-        return EditResult::AccessRefused;
     if (draft.name.isEmpty())
         return EditResult::Invalid;
-    if (mode_ == Mode::Edit && (row_ < 0 || row_ >= int(ws_.articles.size()))) {
-        endPhase();
-        return EditResult::NothingSelected;
+    if (!SharedAccess::canwritenow(ws_))
+        return EditResult::AccessRefused;
+
+    int row = -1;
+    if (mode_ == Mode::Edit) {
+        row = editedRow();
+        if (row < 0) {
+            SharedAccess::EndWriteMow(ws_);
+            ws_.prompter->inform({0,
+                                  ws_.translator.translate(QString::fromUtf8(
+                                      "Der Artikel wurde inzwischen an einem anderen Arbeitsplatz umbenannt oder "
+                                      "gelöscht. Ihre Änderungen wurden nicht gespeichert.")),
+                                  {}, base::Icon::Warning});
+            row_ = -1;
+            return EditResult::NothingSelected;
+        }
+        // Only what the user changed goes into the article as it is now.
+        Article merged = ws_.articles[std::size_t(row)];
+        if (draft.name != shown_.name)
+            merged.name = draft.name;
+        for (int k = 0; k < kFieldCount; ++k) {
+            if (draft.view(k) != shown_.view(k))
+                merged.setField(k, draft.field(k));
+        }
+        merged.setField(LetzterBenutzer, session_.userName);
+        draft = std::move(merged);
+    } else if (!presetNumber_.isEmpty() && draft.field(ArtikelNr) == presetNumber_
+               && findSharedNumber(ws_.articles, presetNumber_) >= 0) {
+        // Another workstation took the number given at the start meanwhile.
+        draft.setField(ArtikelNr, FreeArticleNumber(ws_.articles));
     }
     if (computeExpiry)
         draft.setField(Haltbarkeitsdatum, expiryFromShelfLife(draft.field(Haltbarkeit), ws_.clock.today(), ws_.format));
@@ -206,7 +214,6 @@ EditResult ArticleEditor::commit(Article draft, bool computeExpiry, const GroupS
 
     // Work on a copy of the list: a failed save leaves the list as it was.
     ArticleList before = ws_.articles;
-    int row = row_;
     if (mode_ == Mode::Edit) {
         ws_.articles[std::size_t(row)] = draft;
     } else {
@@ -222,18 +229,13 @@ EditResult ArticleEditor::commit(Article draft, bool computeExpiry, const GroupS
     applyGroupSum(ws_.articles, groupSum, std::size_t(row), ws_.format);
     if (SaveFile(ws_) != SaveResult::Saved) {
         ws_.articles = std::move(before);
-        endPhase();
+        SharedAccess::EndWriteMow(ws_);
         return EditResult::IoError;
     }
     row_ = row;
     ws_.addProtocolLine(line);
-    endPhase();
+    SharedAccess::EndWriteMow(ws_);
     return mode_ == Mode::Edit ? EditResult::Saved : EditResult::Created;
-}
-
-void ArticleEditor::cancel()
-{
-    endPhase();
 }
 
 // ---------------------------------------------------------------------------
@@ -318,6 +320,44 @@ DeleteOutcome deleteArticles(app::Workspace &ws, const settings::Session &sessio
     SharedAccess::EndWriteMow(ws);
     out.result = EditResult::Deleted;
     return out;
+}
+
+EditResult renameArticle(app::Workspace &ws, const settings::Session &session, const ArticleIdentity &chosen,
+                         const QString &name)
+{
+    if (!rightsOf(ws, session).mayChange(settings::RightBearbeiten))
+        return EditResult::NotPermitted;
+    if (name.trimmed().isEmpty())
+        return EditResult::Invalid;
+    bool gone = false;
+    QString line;
+    const auto change = SharedAccess::inWritePhase(ws, [&] {
+        const int at = chosen.find(ws.articles);
+        if (at < 0) {
+            gone = true;
+            return false;
+        }
+        Article &a = ws.articles[std::size_t(at)];
+        if (a.name == name)
+            return false;
+        a.name = name;
+        a.setField(LetzterBenutzer, session.userName);
+        line = ws.translator.message(259) + u' ' + name + u' ' + ws.translator.message(260) + u' ' + a.field(Menge);
+        return true;
+    });
+    switch (change) {
+    case SharedAccess::Change::Saved:
+        ws.addProtocolLine(line);
+        return EditResult::Saved;
+    case SharedAccess::Change::Refused: return EditResult::AccessRefused;
+    case SharedAccess::Change::IoError: return EditResult::IoError;
+    case SharedAccess::Change::Cancelled: break;
+    }
+    if (gone) {
+        informChangedElsewhere(ws);
+        return EditResult::NothingSelected;
+    }
+    return EditResult::Cancelled;
 }
 
 bool confirmVatForAll(app::Workspace &ws)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/workspace.h"
+#include "core/articles/article_identity.h"
 #include "core/articles/free_ean.h"
 #include "core/articles/list_calculations.h"
 #include "core/base/decimal.h"
@@ -50,9 +51,10 @@ QString caseVariantEntry(const QString &text, const QStringList &list);
 // Shows the message for a free-EAN search that found no code.
 void informFreeEanProblem(app::Workspace &ws, FreeEan::Status status);
 
-// One create, edit or duplicate from opening the write phase to saving. The
-// window opens it, shows the dialog on the draft, and commits or cancels; a
-// phase left open is ended when the editor goes away.
+// One create, edit or duplicate, from filling the draft to saving it. The
+// dialog runs on the draft with no marker held; only commit takes the write
+// phase, finds the article again by its identity, applies the user's changes
+// to the list as it is then, saves and ends the phase.
 class ArticleEditor {
 public:
     enum class Mode { Create, Edit, Duplicate };
@@ -62,45 +64,55 @@ public:
     ArticleEditor(const ArticleEditor &) = delete;
     ArticleEditor &operator=(const ArticleEditor &) = delete;
 
-    // Opens the write phase and fills the draft of a new article: creation
-    // date, first free column, user, default VAT, free barcode and number as
-    // configured.
+    // Fills the draft of a new article: creation date, first free column,
+    // user, default VAT, free barcode and number as configured.
     EditResult beginCreate(const EditingOptions &options, Article &draft);
-    // Opens the write phase on the article in `row`. The user who edits is
+    // The article in `row` of the list as shown. The user who edits is
     // recorded as "Letzter Benutzer".
     EditResult beginEdit(int row, Article &draft);
     // A copy of `row` to be edited and then appended.
     EditResult beginDuplicate(int row, const EditingOptions &options, Article &draft);
 
+    // The draft as the dialog shows it before the user types: a field counts
+    // as changed by the user only when it differs from this. (A dialog writes
+    // numbers with its own decimals, "5" comes back as "5,00".)
+    void shownAs(const Article &asShown) { shown_ = asShown; }
+
     // With a number that another article already uses, asks message 37; false
     // when the user answers No (the dialog shows again).
     bool confirmNumber(const Article &draft);
 
-    // Appends (create, duplicate) or writes back (edit), applies the enabled
-    // column products to it and recomputes its "Werte addieren" group, adds
-    // the protocol line, saves, ends the phase. computeExpiry: the compute
-    // box was on.
+    // Takes the write phase (the list is re-read when another workstation
+    // saved meanwhile) and appends (create, duplicate) or writes back (edit):
+    // an edit changes only the fields the user changed in the dialog, so a
+    // booking or change made elsewhere while the dialog was open is kept.
+    // Applies the enabled column products and the "Werte addieren" group,
+    // adds the protocol line, saves, ends the phase. When the edited article
+    // was renamed or deleted elsewhere meanwhile, nothing is saved and the
+    // user is told so after the phase ended (NothingSelected). AccessRefused
+    // and IoError leave the draft to the dialog for another try.
+    // computeExpiry: the compute box was on.
     EditResult commit(Article draft, bool computeExpiry, const GroupSumRule &groupSum = {});
-    // Ends the phase; nothing changes.
-    void cancel();
+    // Nothing changes.
+    void cancel() {}
 
-    bool isOpen() const { return open_; }
     Mode mode() const { return mode_; }
     // The row of the article after commit (or the row being edited).
     int row() const { return row_; }
 
 private:
-    bool openPhase();
-    void endPhase();
-    // Rights, write phase and the row found again: the start of editing and
-    // duplicating. `at` is the row in the list as it is now, -1 on failure.
-    EditResult takeRow(int row, int right, Article &draft, int &at);
+    // Rights and the row: the start of editing and duplicating.
+    EditResult takeRow(int row, int right, Article &draft);
+    // The edited article in the list as it is now; -1 when it is gone.
+    int editedRow() const;
 
     app::Workspace &ws_;
     const settings::Session &session_;
     Mode mode_ = Mode::Create;
     int row_ = -1;
-    bool open_ = false;
+    ArticleIdentity chosen_;  // the edited article
+    Article shown_;           // the draft as the dialog got it
+    QString presetNumber_;    // a free number given at the start
 };
 
 // A free EAN of the given kind for the barcode field; informs and answers
@@ -117,6 +129,11 @@ struct DeleteOutcome {
 // One protocol line with the count, then one save.
 DeleteOutcome deleteArticles(app::Workspace &ws, const settings::Session &session, std::vector<int> rows,
                              int currentRow);
+
+// Renames the chosen article where the list shows its name (the list's
+// in-place editing): found again in the write phase, logged as an edit.
+EditResult renameArticle(app::Workspace &ws, const settings::Session &session, const ArticleIdentity &chosen,
+                         const QString &name);
 
 // "MwSt für alle Artikel setzen...": the question first (true = Yes).
 bool confirmVatForAll(app::Workspace &ws);

@@ -4,6 +4,7 @@
 #include "core/settings/options_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace morvane::settings {
 
@@ -14,9 +15,9 @@ struct FileRead {
     std::optional<OptionsFile::Loaded> loaded;
 };
 
-FileRead readFile(const app::Workspace &ws, i18n::Dictionary &dictionary)
+FileRead readFile(const QString &path, i18n::Dictionary &dictionary)
 {
-    QFile file(OptionsStore::path(ws));
+    QFile file(path);
     if (!file.exists())
         return {};
     const bool opened = file.open(QIODevice::ReadOnly);
@@ -35,7 +36,7 @@ QString OptionsStore::path(const app::Workspace &ws)
 
 void OptionsStore::LoadOptions(app::Workspace &ws)
 {
-    const auto loaded = readFile(ws, ws.dictionary).loaded;
+    const auto loaded = readFile(path(ws), ws.dictionary).loaded;
     ws.options = loaded ? loaded->options : Options();
     ws.optionsAsLoaded = ws.options;
     ws.translator.setLanguage(ws.options.language);
@@ -45,12 +46,45 @@ void OptionsStore::LoadOptions(app::Workspace &ws)
     }
 }
 
+OptionsStore::LoadResult OptionsStore::LoadOptionsFrom(app::Workspace &ws, const QString &filePath)
+{
+    if (QFileInfo(filePath).absoluteFilePath() == QFileInfo(path(ws)).absoluteFilePath()) {
+        const bool existed = QFile::exists(filePath);
+        LoadOptions(ws);
+        return existed ? LoadResult::Read : LoadResult::Missing;
+    }
+    if (!QFile::exists(filePath))
+        return LoadResult::Missing;
+    const auto loaded = readFile(filePath, ws.dictionary).loaded;
+    if (!loaded)
+        return LoadResult::Unreadable;
+    ws.options = loaded->options;
+    ws.translator.setLanguage(ws.options.language);
+    if (loaded->dictionaryChanged) {
+        ws.translator.markDirty();
+        ws.saveDictionaryIfChanged();
+    }
+    return LoadResult::Read;
+}
+
+bool OptionsStore::SaveOptionsUnder(app::Workspace &ws, const QString &filePath)
+{
+    const auto written = base::AtomicFile::write(filePath, OptionsFile::serialize(ws.options, ws.dictionary));
+    if (!written) {
+        ws.inform(12, base::Icon::Error, filePath, QStringLiteral("\n") + written.error);
+        return false;
+    }
+    if (QFileInfo(filePath).absoluteFilePath() == QFileInfo(path(ws)).absoluteFilePath())
+        ws.optionsAsLoaded = ws.options;
+    return true;
+}
+
 bool OptionsStore::SaveOptions(app::Workspace &ws)
 {
     // The file is read only for its options: its warehouse names are older
     // than the dictionary's, which may hold a name just changed.
     i18n::Dictionary scratch;
-    const FileRead file = readFile(ws, scratch);
+    const FileRead file = readFile(path(ws), scratch);
     if (file.unreadable) {
         // Saving would drop whatever another workstation keeps in the file.
         ws.inform(13, base::Icon::Error, path(ws));

@@ -16,6 +16,17 @@ public:
     // file that exists but cannot be read is reported and left as it is.
     static bool SaveOptions(app::Workspace &ws);
     static QString path(const app::Workspace &ws);
+
+    enum class LoadResult { Read, Missing, Unreadable };
+    // The options of any options file (a backup): they replace the
+    // workspace's options and language. A missing or unreadable file changes
+    // nothing. Read from another file they count as this workstation's change,
+    // so the next SaveOptions writes them over the data folder's file.
+    static LoadResult LoadOptionsFrom(app::Workspace &ws, const QString &filePath);
+    // Writes the workspace's options as they are to any file (a backup, or
+    // the data folder's file when a backup is restored), in one piece; a
+    // failed write is reported and leaves the old file.
+    static bool SaveOptionsUnder(app::Workspace &ws, const QString &filePath);
 };
 
 }  // namespace morvane::settings

@@ -22,12 +22,14 @@ bool Rights::mayUse(int right) const
 
 bool Rights::purchasePricesVisible(bool ekHiddenInDialog) const
 {
-    return !ekHiddenInDialog && mayUse(RightEkPreiseSichtbar);
+    return !ekHiddenInDialog && adminSwitch(RightEkPreiseSichtbar)
+           && (session_.right(RightEkPreiseSichtbar) || session_.isloggedin);
 }
 
 bool Rights::mayReplaceAllByImport() const
 {
-    return session_.isloggedin || (mayChange(RightImport) && mayChange(RightLoeschen));
+    return session_.isloggedin
+           || (mayChange(RightExport) && mayChange(RightImport) && mayChange(RightLoeschen));
 }
 
 GrayOut GrayOutFunctions(const Options &options, const Session &session, bool ekHiddenInDialog)

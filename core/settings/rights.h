@@ -74,14 +74,18 @@ public:
     bool mayChange(int right) const;
     // A reading operation: (switch and right) or admin.
     bool mayUse(int right) const;
-    // Purchase prices in the list and the article dialog.
+    // Purchase prices in the list and the article dialog: the user's right
+    // or the administrator login, and never while the administrator's switch
+    // "EK Preise sind sichtbar" is off (else the switch would hide nothing
+    // from a workstation without users).
     bool purchasePricesVisible(bool ekHiddenInDialog) const;
-    // "Alle Artikel löschen und Datei importieren...": it deletes every article
-    // and imports, so it needs both of those rights.
+    // "Alle Artikel löschen und Datei importieren...": the export right as
+    // the item is filed under, and since it deletes every article and imports,
+    // the rights to delete and to import as well.
     bool mayReplaceAllByImport() const;
-    // A top menu: showing a menu changes nothing; its changing items are
-    // gated one by one.
-    bool menuVisible(int right) const { return mayUse(right); }
+    // A top menu and the "Drucken..." button: hidden from a read-only user
+    // too, as administrators set up their read-only workstations.
+    bool menuVisible(int right) const { return mayChange(right); }
 
 private:
     bool adminSwitch(int right) const
@@ -111,6 +115,9 @@ struct GrayOut {
     std::vector<GrayOutItem> items;
     bool inPlaceNameEditing = false;
     bool showPurchasePrice = false;
+    // The width the purchase-price column gets when it is shown again and
+    // has no width of its own (hidden while prices were not to be seen).
+    static constexpr int kPurchasePriceWidth = 50;
 };
 
 // The state of every element the rights cover.

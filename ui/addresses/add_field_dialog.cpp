@@ -11,6 +11,7 @@ namespace morvane::ui {
 
 AddFieldDialog::AddFieldDialog(i18n::Translator &translator, QWidget *parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("NeueFelderForm"));
     setWindowTitle(translator.translate(QStringLiteral("Feld hinzufügen")));
     auto *form = new QFormLayout(this);
     NameEd = new QLineEdit(this);

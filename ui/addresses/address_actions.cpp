@@ -6,11 +6,14 @@
 #include "ui/addresses/lieferanten_form.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_state.h"
 #include "ui/articles/article_table_model.h"
 
 #include <QAction>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTableView>
 
 namespace morvane::ui {
 
@@ -24,6 +27,8 @@ AddressActions::AddressActions(TMainForm &form)
     lieferantenForm_ = new TLieferantenForm(*suppliers_, &form);
     kundeForm_ = new TKundeForm(*kundenForm_, &form);
     lieferantForm_ = new TLieferantForm(*lieferantenForm_, &form);
+    WindowStateStorage::keepState(kundeForm_);
+    WindowStateStorage::keepState(lieferantForm_);
 
     if (auto *button = form.findChild<QPushButton *>(QStringLiteral("BitBtn1")))
         connect(button, &QPushButton::clicked, this, &AddressActions::Kundenverwaltung1Click);
@@ -34,6 +39,7 @@ AddressActions::AddressActions(TMainForm &form)
     attach("Kundenverwaltung...", &AddressActions::Kundenverwaltung1Click);
     attach("Lieferantenverwaltung...", &AddressActions::Lieferantenverwaltung1Click);
     attach("Spalte mit Lieferantennamen füllen...", &AddressActions::SpaltemitLieferantennamenfllen1Click);
+    attach("Lieferant anzeigen...", &AddressActions::ZeigeLieferantClick);
 }
 
 AddressActions::~AddressActions() = default;
@@ -54,6 +60,21 @@ void AddressActions::Kundenverwaltung1Click()
 void AddressActions::Lieferantenverwaltung1Click()
 {
     lieferantenForm_->exec();
+}
+
+void AddressActions::ZeigeLieferantClick()
+{
+    QTableView *view = form_.articleView();
+    const app::Workspace &ws = form_.workspace();
+    const QModelIndex current = view ? view->currentIndex() : QModelIndex();
+    if (!current.isValid() || !view->selectionModel()->isRowSelected(current.row(), {})
+        || current.row() >= int(ws.articles.size()))
+        return;
+    const QString email = ws.articles[std::size_t(current.row())].field(articles::LieferantenEmail);
+    lieferantenForm_->searchEdit()->setText(email);
+    lieferantenForm_->FilterbtnClick();
+    lieferantenForm_->exec();
+    lieferantenForm_->AllezeigenBtnClick();
 }
 
 addresses::FillResult AddressActions::fillSupplierColumn(int position)

@@ -41,6 +41,10 @@ public:
     void Kundenverwaltung1Click();
     void Lieferantenverwaltung1Click();
     void SpaltemitLieferantennamenfllen1Click();
+    // "Zeige Lieferant mit in der Lieferantenverwaltung" (the list's popup
+    // item "Lieferant anzeigen..."): the supplier window filtered on the
+    // selected article's supplier e-mail; the filter goes again on return.
+    void ZeigeLieferantClick();
     // The list column the user picked, by display position; used by the
     // menu item after its dialog (tests call it directly).
     addresses::FillResult fillSupplierColumn(int position);

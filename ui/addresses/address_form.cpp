@@ -10,6 +10,7 @@
 #include "ui/addresses/record_text_dialog.h"
 #include "ui/addresses/search_row.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_state.h"
 #include "ui/dbase/table_model.h"
 #include "ui/printing/print_output.h"
 
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -58,8 +58,23 @@ AddressForm::AddressForm(addresses::AddressBook &book, const QString &caption, Q
     setWindowTitle(tr_(caption));
     setModal(true);
     boundFields_.fill(-1);
+    printer_ = std::make_unique<QPrinter>();
     buildLayout();
     resize(980, 640);
+}
+
+AddressForm::~AddressForm() = default;
+
+void AddressForm::restoreState()
+{
+    const QVariantMap values = WindowStateStorage::restore(this);
+    if (values.contains(QStringLiteral("Splitter1")))
+        Splitter1->restoreState(values.value(QStringLiteral("Splitter1")).toByteArray());
+}
+
+void AddressForm::saveState()
+{
+    WindowStateStorage::save(this, {{QStringLiteral("Splitter1"), Splitter1->saveState()}});
 }
 
 QString AddressForm::tr_(const QString &german) const
@@ -507,6 +522,7 @@ void AddressForm::done(int result)
 {
     // A pending edit is kept; if it cannot be, closing still goes on.
     postEdits(true);
+    saveState();
     QDialog::done(result);
 }
 
@@ -520,7 +536,7 @@ void AddressForm::exportCsv(const QString &path)
 {
     postEdits();
     guarded([&] {
-        addresses::exportAddressCsv(book_.workspace(), book_.table(), path, csvOptions);
+        addresses::exportAddressCsv(book_.workspace(), book_.table(), path, currentCsvOptions());
         if (current_)
             book_.table().go(*current_);
     });
@@ -529,7 +545,7 @@ void AddressForm::exportCsv(const QString &path)
 void AddressForm::importCsv(const QString &path)
 {
     postEdits();
-    guarded([&] { addresses::importAddressCsv(book_.workspace(), book_.table(), path, csvOptions); });
+    guarded([&] { addresses::importAddressCsv(book_.workspace(), book_.table(), path, currentCsvOptions()); });
     AktuallisiereDBEdit();
 }
 
@@ -550,8 +566,9 @@ void AddressForm::Importieren1Click()
 
 void AddressForm::Druckereinrichten1Click()
 {
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, this);
+    // The printer and its page for the printouts of this window.
+    QPrintDialog dialog(printer_.get(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.exec();
 }
 
@@ -566,8 +583,10 @@ void AddressForm::Datensatzdrucken1Click()
         }))
         return;
     RecordTextDialog dialog(book_.workspace().translator, this);
+    dialog.printer = printer_.get();
+    dialog.font = currentFont();
     dialog.setLines(tr_(QStringLiteral("Datensatz drucken")), lines, true);
-    dialog.exec();
+    WindowStateStorage::execKept(dialog);
 }
 
 void AddressForm::AlleDatensaetzedrucken1Click()
@@ -576,13 +595,13 @@ void AddressForm::AlleDatensaetzedrucken1Click()
     app::Workspace &ws = book_.workspace();
     if (ws.ask(193, base::Buttons::YesNoCancel, base::Icon::Question, ws.translator.message(194)) != base::Answer::Yes)
         return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(printer_.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    const printing::Font font = currentFont();
     guarded([&] {
-        printOn(printer, ws.translator.message(202), [this](printing::Canvas &canvas, int, bool) {
-            return addresses::AddressPrinting::printAll(canvas, book_.table());
+        printOn(*printer_, ws.translator.message(202), [this, &font](printing::Canvas &canvas, int, bool) {
+            return addresses::AddressPrinting::printAll(canvas, book_.table(), font);
         }, ws.translator, this);
     });
     reloadGrid();
@@ -592,7 +611,7 @@ void AddressForm::Feldhinzufuegen1Click()
 {
     postEdits();
     AddFieldDialog dialog(book_.workspace().translator, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
         return;
     restructured(book_.AddnewField(dialog.name(), dialog.length()));
 }
@@ -607,7 +626,7 @@ void AddressForm::Feldlaengenbearbeiten1Click()
 {
     postEdits();
     FieldLengthsDialog dialog(book_.table().header().fields, book_.workspace().translator, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
         return;
     restructured(book_.changeLengths(dialog.lengths()));
 }
@@ -619,7 +638,7 @@ void AddressForm::Felderumsortieren1Click()
     for (int i = 0; i < book_.table().fieldCount(); ++i)
         names << book_.table().field(i).name;
     FieldOrderDialog dialog(names, book_.workspace().translator, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
         return;
     restructured(book_.reorder(dialog.formerPositions()));
 }
@@ -634,7 +653,7 @@ void AddressForm::Anzahlzaehlen1Click()
         return;
     RecordTextDialog dialog(book_.workspace().translator, this);
     dialog.setLines(tr_(QStringLiteral("Anzahl der Einträge")), lines, false);
-    dialog.exec();
+    WindowStateStorage::execKept(dialog);
 }
 
 }  // namespace morvane::ui

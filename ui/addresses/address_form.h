@@ -3,11 +3,13 @@
 #include "core/addresses/address_book.h"
 #include "core/addresses/address_csv.h"
 #include "core/app/process_launcher.h"
+#include "core/printing/plain_text_printer.h"
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -16,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QSplitter;
 class QTableView;
@@ -36,13 +39,26 @@ public:
     static constexpr int kEditCount = 24;
 
     AddressForm(addresses::AddressBook &book, const QString &caption, QWidget *parent = nullptr);
+    ~AddressForm() override;
 
     addresses::AddressBook &book() { return book_; }
     dbase::TableModel *model() const { return model_; }
     QLineEdit *searchEdit() const { return SuchEd; }
 
-    // Settings of the CSV format window, read at each export and import.
+    // Settings of the CSV format window, asked for at each export and import
+    // (its header flags); csvOptions when unset.
     addresses::AddressCsvOptions csvOptions;
+    std::function<addresses::AddressCsvOptions()> csvSettings;
+    // The till receipt font the records are printed in, asked for at each
+    // printout; the till's default when unset.
+    std::function<printing::Font()> receiptFont;
+    // The printer "Drucker einrichten..." sets up; the printouts start from it.
+    QPrinter &printer() { return *printer_; }
+
+    // Memo height and "Keine Vorgabewerte für die Felder" of the last run;
+    // the faces call it once they have their names.
+    void restoreState();
+    void saveState();
     // Replaced by tests.
     app::ProcessLauncher *launcher = &defaultLauncher_;
 
@@ -97,6 +113,12 @@ private:
 
     addresses::AddressBook &book_;
     app::ProcessLauncher defaultLauncher_;
+    std::unique_ptr<QPrinter> printer_;
+    addresses::AddressCsvOptions currentCsvOptions() const { return csvSettings ? csvSettings() : csvOptions; }
+    printing::Font currentFont() const
+    {
+        return receiptFont ? receiptFont() : printing::PlainTextPrinter::defaultFont();
+    }
     dbase::TableModel *model_ = nullptr;
     std::optional<std::uint32_t> current_;
     bool dirty_ = false;

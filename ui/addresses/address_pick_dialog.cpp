@@ -11,7 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace morvane::ui {
 
@@ -21,6 +24,30 @@ AddressPickDialog::AddressPickDialog(AddressForm &owner, const QString &caption,
     setWindowTitle(tr_(caption));
     layout_ = new QVBoxLayout(this);
     auto *search = new QHBoxLayout;
+    // The navigator of a selection: moving and re-reading. Records are
+    // changed in the management window.
+    const struct {
+        const char *name;
+        const char *hint;
+        const char *text;
+        int step;
+    } navigator[] = {
+        {"FirstBtn", "Erster Datensatz", "|<", -(1 << 30)},
+        {"PriorBtn", "Vorheriger Datensatz", "<", -1},
+        {"NextBtn", "Nächster Datensatz", ">", 1},
+        {"LastBtn", "Letzter Datensatz", ">|", 1 << 30},
+        {"RefreshBtn", "Daten aktuallisieren", "\u21bb", 0},
+    };
+    for (const auto &n : navigator) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(n.name));
+        b->setText(QString::fromUtf8(n.text));
+        b->setToolTip(tr_(QString::fromUtf8(n.hint)));
+        const int step = n.step;
+        connect(b, &QToolButton::clicked, this, [this, step] { moveBy(step); });
+        search->addWidget(b);
+    }
+    search->addSpacing(12);
     const SearchRow row = addSearchRow(this, search, [this](const QString &german) { return tr_(german); });
     SuchEd = row.SuchEd;
     Filterbtn = row.Filterbtn;
@@ -72,6 +99,25 @@ void AddressPickDialog::AllezeigenBtnClick()
     model_->reload();
     if (model_->rowCount() > 0)
         DBGrid1->selectRow(0);
+}
+
+void AddressPickDialog::moveBy(int step)
+{
+    if (step == 0) {
+        // Re-read, staying on the same record where it still is.
+        const QModelIndex index = DBGrid1->currentIndex();
+        const std::uint32_t record = index.isValid() ? model_->recordNumberAt(index.row()) : 0;
+        model_->reload();
+        const int row = record ? model_->rowOf(record) : -1;
+        if (row >= 0 || model_->rowCount() > 0)
+            DBGrid1->selectRow(std::max(row, 0));
+        return;
+    }
+    if (model_->rowCount() == 0)
+        return;
+    const QModelIndex index = DBGrid1->currentIndex();
+    const qint64 from = index.isValid() ? index.row() : 0;
+    DBGrid1->selectRow(int(std::clamp<qint64>(from + step, 0, model_->rowCount() - 1)));
 }
 
 bool AddressPickDialog::takeSelected()

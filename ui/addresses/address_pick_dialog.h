@@ -29,6 +29,9 @@ public:
     void AllezeigenBtnClick();
     // Makes the grid's selected record the table's current record.
     bool takeSelected();
+    // The navigator: moves the grid's selection by `step` rows, kept inside
+    // the grid.
+    void moveBy(int step);
 
     QTableView *DBGrid1 = nullptr;
     QLineEdit *SuchEd = nullptr;

@@ -12,6 +12,7 @@ namespace morvane::ui {
 FieldLengthsDialog::FieldLengthsDialog(const dbase::FieldList &fields, i18n::Translator &translator, QWidget *parent)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("FeldLangeForm"));
     setWindowTitle(translator.translate(QStringLiteral("Feldlängen")));
     auto *layout = new QVBoxLayout(this);
     StringGrid1 = new QTableWidget(int(fields.size()), 2, this);

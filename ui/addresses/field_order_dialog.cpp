@@ -13,6 +13,7 @@ namespace morvane::ui {
 FieldOrderDialog::FieldOrderDialog(const QStringList &names, i18n::Translator &translator, QWidget *parent)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("SortFeldForm"));
     setWindowTitle(translator.translate(QStringLiteral("Felder umsortieren")));
     auto *layout = new QHBoxLayout(this);
     ListBox1 = new QListWidget(this);

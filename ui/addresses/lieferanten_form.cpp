@@ -6,6 +6,7 @@ TLieferantenForm::TLieferantenForm(addresses::AddressBook &suppliers, QWidget *p
     : AddressForm(suppliers, QStringLiteral("Korvell Lieferantenverwaltung 1.0"), parent)
 {
     setObjectName(QStringLiteral("LieferantenForm"));
+    restoreState();
 }
 
 }  // namespace morvane::ui

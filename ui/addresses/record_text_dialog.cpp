@@ -17,6 +17,7 @@ namespace morvane::ui {
 RecordTextDialog::RecordTextDialog(i18n::Translator &translator, QWidget *parent)
     : QDialog(parent), translator_(translator)
 {
+    setObjectName(QStringLiteral("DruckeForm"));
     auto *layout = new QVBoxLayout(this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -33,7 +34,10 @@ RecordTextDialog::RecordTextDialog(i18n::Translator &translator, QWidget *parent
     row->addWidget(DruckenBtn);
     layout->addLayout(row);
     connect(ZurueckBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(DruckenBtn, &QPushButton::clicked, this, [this] { print(this, translator_, title_, lines()); });
+    connect(DruckenBtn, &QPushButton::clicked, this, [this] {
+        QPrinter fallback;
+        print(this, translator_, title_, lines(), printer ? *printer : fallback, font);
+    });
     resize(560, 480);
 }
 
@@ -51,14 +55,13 @@ QStringList RecordTextDialog::lines() const
 }
 
 void RecordTextDialog::print(QWidget *parent, i18n::Translator &translator, const QString &title,
-                             const QStringList &lines)
+                             const QStringList &lines, QPrinter &printer, const printing::Font &font)
 {
-    QPrinter printer;
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printOn(printer, title, [&lines](printing::Canvas &canvas, int, bool) {
-        return addresses::AddressPrinting::printLines(canvas, lines);
+    printOn(printer, title, [&lines, &font](printing::Canvas &canvas, int, bool) {
+        return addresses::AddressPrinting::printLines(canvas, lines, font);
     }, translator, parent);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/printing/plain_text_printer.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 
 namespace morvane::i18n {
@@ -19,9 +22,15 @@ public:
     RecordTextDialog(i18n::Translator &translator, QWidget *parent = nullptr);
     void setLines(const QString &caption, const QStringList &lines, bool printable);
     QStringList lines() const;
-    // Prints the lines on the general printer under the document title.
-    // A PDF file chosen in the print dialog is written by our PDF writer.
-    static void print(QWidget *parent, i18n::Translator &translator, const QString &title, const QStringList &lines);
+    // Prints the lines on `printer` (the print dialog starts from it) under
+    // the document title, in `font`. A PDF file chosen in the print dialog is
+    // written by our PDF writer.
+    static void print(QWidget *parent, i18n::Translator &translator, const QString &title, const QStringList &lines,
+                      QPrinter &printer, const printing::Font &font);
+
+    // Set by the address window: its printer and the till receipt font.
+    QPrinter *printer = nullptr;
+    printing::Font font = printing::PlainTextPrinter::defaultFont();
 
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *ZurueckBtn = nullptr;

@@ -174,11 +174,14 @@ void TMainForm::FormCreate()
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
     AboutBox = new TAboutBox(this);
+    WindowStateStorage::keepState(AboutBox);
     AnzahlderTageForm = new TAnzahlderTageForm(this);
     new TransferActions(*this);
     // The delivered size, unless the stored state of the last run has one.
     resize(1100, 700);
-    memoHeight_ = WindowStateStorage::restore(this).value(QStringLiteral("ProtokollMemoHeight")).toInt();
+    const QVariantMap stored = WindowStateStorage::restore(this);
+    memoHeight_ = stored.value(QStringLiteral("ProtokollMemoHeight")).toInt();
+    lastUser_ = stored.value(QStringLiteral("BenutzerCombo")).toString();
     ws_->files = warehouses::WarehouseFiles::forWarehouse(FindALagerNr());
     applyCheckedStyle();
 
@@ -488,6 +491,9 @@ void TMainForm::FormShow()
     ws_->saveDictionaryIfChanged();
     addressActions_->openTables();
     userActions_->LoadBenutzer();
+    // The login offers the user who worked here last.
+    if (!lastUser_.isEmpty() && BenutzerCombo->findText(lastUser_, Qt::MatchExactly) >= 0)
+        userActions_->selectInChoice(lastUser_);
     userActions_->startLogin();
     if (!isVisible())
         return;  // the start login was cancelled and closed the window
@@ -578,7 +584,8 @@ void TMainForm::Timer2Timer()
 
 void TMainForm::ListView1ColumnClick(int column)
 {
-    if (!settings::Rights(ws_->options, userActions_->session()).mayUse(settings::RightSortieren))
+    // Sorting saves the article file: a read-only user may not.
+    if (!settings::Rights(ws_->options, userActions_->session()).mayChange(settings::RightSortieren))
         return;
     SharedAccess::inWritePhase(*ws_, [&] {
         ArticleFileSettings &s = ws_->articleSettings;
@@ -591,14 +598,17 @@ void TMainForm::ListView1ColumnClick(int column)
     reloadList();
 }
 
+// The column dialogs are answered first and the write phase is taken after:
+// no other workstation waits while the dialog is open.
 void TMainForm::SpaltenUmsortieren1Click()
 {
+    TSortSpalteForm dialog(*model_, ws_->articleSettings.spalte, this);
+    TranslateComponents(&dialog, ws_->translator);
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
+        return;
+    const articles::ColumnMap chosen = dialog.result();
     SharedAccess::inWritePhase(*ws_, [&] {
-        TSortSpalteForm dialog(*model_, ws_->articleSettings.spalte, this);
-        TranslateComponents(&dialog, ws_->translator);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        ws_->articleSettings.spalte = dialog.result();
+        ws_->articleSettings.spalte = chosen;
         return true;
     });
     reloadList();
@@ -606,13 +616,24 @@ void TMainForm::SpaltenUmsortieren1Click()
 
 void TMainForm::SpaltenAusblenden1Click()
 {
+    TSpaltenAusblendenForm dialog(*model_, ws_->articleSettings, this);
+    TranslateComponents(&dialog, ws_->translator);
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
+        return;
+    // The widths the user changed, by field: the phase may re-read settings
+    // in which another workstation moved the columns meanwhile.
+    const articles::ArticleFileSettings shown = ws_->articleSettings;
+    articles::ArticleFileSettings chosen = shown;
+    dialog.applyTo(chosen);
     SharedAccess::inWritePhase(*ws_, [&] {
-        TSpaltenAusblendenForm dialog(*model_, ws_->articleSettings, this);
-        TranslateComponents(&dialog, ws_->translator);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        dialog.applyTo(ws_->articleSettings);
-        return true;
+        bool changed = false;
+        for (std::size_t f = 0; f < chosen.fieldWidths.size(); ++f) {
+            if (chosen.fieldWidths[f] != shown.fieldWidths[f]) {
+                ws_->articleSettings.fieldWidths[f] = chosen.fieldWidths[f];
+                changed = true;
+            }
+        }
+        return changed;
     });
     reloadList();
 }
@@ -621,7 +642,7 @@ void TMainForm::SpaltenUmbennen1Click()
 {
     TSpaltenUmbenennenForm dialog(*ws_, this);
     TranslateComponents(&dialog, ws_->translator);
-    if (dialog.exec() != QDialog::Accepted)
+    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
         return;
     dialog.applyTo(*ws_);
     ws_->translator.markDirty();
@@ -661,10 +682,8 @@ void TMainForm::AdministratorMen1Click()
     TAdminForm form(*ws_, this);
     form.load(ws_->options, choice, app::GetProgramDir(false, ws_->folders.realprogpath));
     TranslateComponents(&form, ws_->translator);
-    WindowStateStorage::restore(&form);
-    if (form.exec() != QDialog::Accepted)
+    if (WindowStateStorage::execKept(form) != QDialog::Accepted)
         return;
-    WindowStateStorage::save(&form);
     form.applyTo(ws_->options, choice);
     userActions_->GrayOutFunctions();
     settings::OptionsStore::SaveOptions(*ws_);
@@ -713,6 +732,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     QVariantMap values;
     if (memoHeight_ > 0)
         values.insert(QStringLiteral("ProtokollMemoHeight"), memoHeight_);
+    values.insert(QStringLiteral("BenutzerCombo"), BenutzerCombo->currentText());
     WindowStateStorage::save(this, values);
     ws_->saveDictionaryIfChanged();
     if (!noautoexport_ && exportAtClose)

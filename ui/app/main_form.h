@@ -138,6 +138,7 @@ private:
     bool colinited_ = false;
     QString oldmaincaption_;
     int memoHeight_ = 0;  // of the protocol memo, kept with the window state
+    QString lastUser_;    // the text of BenutzerCombo, kept with the window state
 
     // Controls, named as the rest of the program knows them.
     QTableView *ListView1 = nullptr;

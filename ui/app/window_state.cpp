@@ -2,8 +2,14 @@
 
 #include "core/transfer/transfer_settings.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
@@ -22,20 +28,87 @@ QList<QAction *> checkableActions(QWidget *window)
     return actions;
 }
 
+QList<QWidget *> keptControls(QWidget *window)
+{
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->objectName().isEmpty() && w->property(WindowStateStorage::kStored).toBool())
+            controls << w;
+    }
+    return controls;
+}
+
+QVariant valueOf(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->isChecked();
+    if (auto *s = qobject_cast<QSpinBox *>(w))
+        return s->value();
+    if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
+        return d->value();
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    return {};
+}
+
+void setValue(QWidget *w, const QVariant &v)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        b->setChecked(v.toBool());
+    else if (auto *s = qobject_cast<QSpinBox *>(w))
+        s->setValue(v.toInt());
+    else if (auto *d = qobject_cast<QDoubleSpinBox *>(w))
+        d->setValue(v.toDouble());
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(v.toString());
+    else if (auto *c = qobject_cast<QComboBox *>(w))
+        c->setCurrentText(v.toString());
+}
+
 }  // namespace
+
+void WindowStateStorage::keep(QWidget *control)
+{
+    control->setProperty(kStored, true);
+}
 
 QString WindowStateStorage::filePath()
 {
     return transfer::perUserSettingsPath();
 }
 
+void WindowStateStorage::keepState(QDialog *dialog)
+{
+    if (dialog->objectName().isEmpty())
+        return;
+    restore(dialog);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] { save(dialog); });
+}
+
+int WindowStateStorage::execKept(QDialog &dialog)
+{
+    if (!dialog.objectName().isEmpty())
+        restore(&dialog);
+    const int result = dialog.exec();
+    if (!dialog.objectName().isEmpty())
+        save(&dialog);
+    return result;
+}
+
 void WindowStateStorage::save(QWidget *window, const QVariantMap &values)
 {
+    // Without a name the window would share its section with every other.
+    if (window->objectName().isEmpty())
+        return;
     QSettings ini(filePath(), QSettings::IniFormat);
     ini.beginGroup(window->objectName());
     ini.setValue(QStringLiteral("Geometry"), window->saveGeometry());
     for (QAction *a : checkableActions(window))
         ini.setValue(QStringLiteral("Menu/") + a->objectName(), a->isChecked());
+    for (QWidget *w : keptControls(window))
+        ini.setValue(QStringLiteral("Control/") + w->objectName(), valueOf(w));
     for (auto it = values.begin(); it != values.end(); ++it)
         ini.setValue(QStringLiteral("Value/") + it.key(), it.value());
     ini.endGroup();
@@ -57,6 +130,11 @@ QVariantMap WindowStateStorage::restore(QWidget *window)
         const bool exclusive = a->actionGroup() && a->actionGroup()->isExclusive();
         if (checked || !exclusive)
             a->setChecked(checked);
+    }
+    for (QWidget *w : keptControls(window)) {
+        const QString key = QStringLiteral("Control/") + w->objectName();
+        if (ini.contains(key))
+            setValue(w, ini.value(key));
     }
     QVariantMap values;
     ini.beginGroup(QStringLiteral("Value"));

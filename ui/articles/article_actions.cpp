@@ -4,11 +4,11 @@
 #include "core/articles/category_lists.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_state.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/articles/article_value_forms.h"
 #include "ui/articles/neuer_artikel_form.h"
 #include "ui/articles/neuer_artikel_form_ausblenden.h"
-#include "ui/i18n/component_translator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +35,15 @@ ArticleActions::ArticleActions(TMainForm &form, const settings::Session &session
     setObjectName(QStringLiteral("ArticleActions"));
     dialog_ = new TNeuerArtikelForm(ws_, &form);
     mwstDefaultForm_ = new TMwstDefaultForm(&form);
+    // Position and size of the last run; the hiding window keeps its check
+    // marks only when confirmed.
+    WindowStateStorage::keepState(dialog_);
+    WindowStateStorage::keepState(mwstDefaultForm_);
+    WindowStateStorage::keepState(dialog_->FreierBarcodeForm);
+    WindowStateStorage::keepState(dialog_->BarcodeErsteStellenForm);
+    hidingForm_ = new TAusblendenForm(&form);
+    WindowStateStorage::restore(hidingForm_);
+    hiddenFields = hidingForm_->hiddenFields();
 
     auto onClick = [this](const char *name, void (ArticleActions::*handler)()) {
         if (auto *b = form_.findChild<QPushButton *>(QLatin1String(name)))
@@ -64,6 +73,15 @@ ArticleActions::ArticleActions(TMainForm &form, const settings::Session &session
     auto onMenu = [this](const char *caption, void (ArticleActions::*handler)()) {
         if (QAction *a = action(caption))
             connect(a, &QAction::triggered, this, handler);
+    };
+    model_->renameRow = [this](int row, const QString &name) {
+        if (row < 0 || row >= int(ws_.articles.size()))
+            return false;
+        const EditResult renamed = renameArticle(ws_, session_, ArticleIdentity::of(ws_.articles, row), name);
+        // The write phase may have re-read the list; the view is rebuilt once
+        // the editor has closed.
+        QMetaObject::invokeMethod(this, [this] { reload(); }, Qt::QueuedConnection);
+        return renamed == EditResult::Saved;
     };
     onMenu("MwSt. Satz voreinstellen...", &ArticleActions::MwStStartvoreinstellen1Click);
     onMenu("MwSt für alle Artikel setzen...", &ArticleActions::MwStfralleArtikelsetzen1Click);
@@ -135,6 +153,14 @@ void ArticleActions::BlendeSpaltenAus()
     dialog_->setPurchasePriceVisible(settings::Rights(ws_.options, session_).purchasePricesVisible(ekHiddenInDialog()));
 }
 
+void ArticleActions::setNameEditing(bool allowed)
+{
+    model_->nameEditable = allowed;
+    // F2 only: a slow second click would open an editor that a scanner's
+    // input could then rename the article with.
+    view_->setEditTriggers(allowed ? QAbstractItemView::EditKeyPressed : QAbstractItemView::NoEditTriggers);
+}
+
 void ArticleActions::prepareDialog()
 {
     dialog_->setLists(FuelleKategorienListe(ws_.articles, ws_.options.predefinedStoragePlaces,
@@ -159,11 +185,8 @@ void ArticleActions::run(Start start, int row)
         case Start::Edit: begun = editor.beginEdit(row, draft); break;
         case Start::Duplicate: begun = editor.beginDuplicate(row, editingOptions(), draft); break;
         }
-        if (begun != EditResult::Created && begun != EditResult::Saved) {
-            // The write phase may have re-read the list.
-            reload();
+        if (begun != EditResult::Created && begun != EditResult::Saved)
             return;
-        }
         prepareDialog();
         // "Abgang/Zugang buchen" in the dialog saves the article and books it
         // with the main window's quantity and direction.
@@ -172,6 +195,7 @@ void ArticleActions::run(Start start, int row)
         if (start == Start::Create && !presetBarcode_.isEmpty())
             draft.setField(articles::Barcode, presetBarcode_);
         dialog_->setArticle(draft);
+        editor.shownAs(dialog_->article());
         if (sound)
             QApplication::beep();
 
@@ -185,8 +209,16 @@ void ArticleActions::run(Start start, int row)
             draft = dialog_->article();
             if (!editor.confirmNumber(draft))
                 continue;
-            if (editor.commit(draft, dialog_->computeExpiry()) == EditResult::Invalid)
+            const EditResult committed = editor.commit(draft, dialog_->computeExpiry());
+            // Refused by another workstation's phase or not written: the
+            // user's input stays in the dialog for another try.
+            if (committed == EditResult::Invalid || committed == EditResult::AccessRefused
+                || committed == EditResult::IoError) {
+                dialog_->setArticle(draft);
                 continue;
+            }
+            if (committed == EditResult::NothingSelected)
+                result = TNeuerArtikelForm::ResultAbbrechen;
             break;
         }
         const int saved = editor.row();
@@ -293,12 +325,11 @@ void ArticleActions::MwStfralleArtikelsetzen1Click()
 
 void ArticleActions::SpaltenunterArtikelbearbeitenausblenden1Click()
 {
-    TAusblendenForm hiding(&form_);
-    TranslateComponents(&hiding, ws_.translator);
-    hiding.setHidden(hiddenFields);
-    if (hiding.exec() != QDialog::Accepted)
+    hidingForm_->setHidden(hiddenFields);
+    if (hidingForm_->exec() != QDialog::Accepted)
         return;
-    hiddenFields = hiding.hiddenFields();
+    hiddenFields = hidingForm_->hiddenFields();
+    WindowStateStorage::save(hidingForm_);
     BlendeSpaltenAus();
     if (rightsChanged)
         rightsChanged();

@@ -15,6 +15,7 @@ namespace morvane::ui {
 
 class ArticleTableModel;
 class TMainForm;
+class TAusblendenForm;
 class TMwstDefaultForm;
 class TNeuerArtikelForm;
 
@@ -31,13 +32,14 @@ public:
 
     TNeuerArtikelForm *NeuerArtikelForm() const { return dialog_; }
     TMwstDefaultForm *MwstDefaultForm() const { return mwstDefaultForm_; }
+    TAusblendenForm *AusblendenForm() const { return hidingForm_; }
 
     // Read from the menu check marks each time they are needed.
     articles::EditingOptions editingOptions() const;
     bool wholePieces() const;
 
-    // Settings of the field-hiding and first-column windows (kept by the
-    // window-state storage of those windows).
+    // The fields hidden in the article dialog (kept with the state of the
+    // field-hiding window) and the preset of the first free column.
     QStringList hiddenFields;
     QString firstFreeColumnPreset;
     bool ekHiddenInDialog() const { return hiddenFields.contains(QStringLiteral("EK Preis")); }
@@ -70,6 +72,8 @@ public:
     void OeffneLink1Click();
     // Applies the field hiding and the purchase-price rule to the dialog.
     void BlendeSpaltenAus();
+    // The list's in-place name editing (F2 on the name), as the rights say.
+    void setNameEditing(bool allowed);
 
 private:
     enum class Start { Create, Edit, Duplicate };
@@ -92,6 +96,7 @@ private:
     TNeuerArtikelForm *dialog_;
     TMwstDefaultForm *mwstDefaultForm_;
     QString presetBarcode_;
+    TAusblendenForm *hidingForm_;
 };
 
 }  // namespace morvane::ui

@@ -109,6 +109,8 @@ QVariant ArticleTableModel::data(const QModelIndex &index, int role) const
         const int field = fieldOfColumn(index.column());
         return singleLine(field < 0 ? QStringView(article.name) : article.view(field));
     }
+    case Qt::EditRole:
+        return index.column() == 0 ? QVariant(article.name) : QVariant();
     case Qt::ToolTipRole: {
         const int field = fieldOfColumn(index.column());
         const QString &text = field < 0 ? article.name : article.field(field);
@@ -129,6 +131,21 @@ QVariant ArticleTableModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+Qt::ItemFlags ArticleTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == 0 && nameEditable && renameRow)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ArticleTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 0 || !nameEditable || !renameRow)
+        return false;
+    return renameRow(index.row(), value.toString());
 }
 
 QVariant ArticleTableModel::headerData(int section, Qt::Orientation orientation, int role) const

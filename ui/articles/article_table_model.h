@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QIcon>
 
+#include <functional>
+
 namespace morvane::ui {
 
 // The article list as a table: column 0 the name, column c the field the
@@ -20,6 +22,13 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+    // The name column is edited in place when the rights allow it; the new
+    // name goes to `renameRow`, which saves it.
+    bool nameEditable = false;
+    std::function<bool(int row, const QString &name)> renameRow;
 
     // Call after the workspace's list or column order was replaced.
     void reload();

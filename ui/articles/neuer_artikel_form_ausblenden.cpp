@@ -1,5 +1,6 @@
 #include "ui/articles/neuer_artikel_form_ausblenden.h"
 
+#include "ui/app/window_state.h"
 #include "ui/articles/neuer_artikel_form.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@ TAusblendenForm::TAusblendenForm(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < fields.size(); ++i) {
         auto *box = new QCheckBox(fields[i], this);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+        WindowStateStorage::keep(box);
         grid->addWidget(box, i % perColumn, i / perColumn);
         boxes << box;
     }

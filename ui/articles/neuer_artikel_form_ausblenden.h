@@ -8,7 +8,8 @@ class QCheckBox;
 namespace morvane::ui {
 
 // "Spalten unter "Artikel bearbeiten" ausblenden...": one check box per field
-// of the article dialog; a checked field is hidden there.
+// of the article dialog; a checked field is hidden there. The check marks are
+// kept with the window's state.
 class TAusblendenForm final : public QDialog {
     Q_OBJECT
 public:

@@ -2,6 +2,9 @@
 
 #include "core/settings/users_login.h"
 
+#include "ui/app/window_state.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -37,6 +40,10 @@ TEinloggenForm::TEinloggenForm(QWidget *parent) : QDialog(parent)
     direction->addWidget(AbgangCheck);
     direction->addWidget(ZugangCheck);
     layout->addRow(direction);
+    CheckBox1 = new QCheckBox(QStringLiteral("Barcode scannen Feld beim Aufruf des Formulars aktivieren"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    WindowStateStorage::keep(CheckBox1);
+    layout->addRow(CheckBox1);
     auto *buttons = new QHBoxLayout;
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -48,14 +55,20 @@ TEinloggenForm::TEinloggenForm(QWidget *parent) : QDialog(parent)
     buttons->addWidget(cancel);
     layout->addRow(buttons);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
-        // OK while a scan sits in the barcode field finishes the scan.
-        if (Edit3->hasFocus() && !Edit3->text().isEmpty())
+        // OK while a scan sits in the barcode field finishes the scan; a
+        // mouse click has taken the focus from the field by now, and a
+        // finished scan empties it, so what is left there is an open scan.
+        if (!Edit3->text().isEmpty())
             barcodeEntered();
         else
             accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Edit2, &QLineEdit::returnPressed, this, &QDialog::accept);
+    // The check mark is kept as soon as it changes; position and size with
+    // the other windows' states.
+    WindowStateStorage::restore(this);
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { WindowStateStorage::save(this); });
 }
 
 void TEinloggenForm::setUsers(const settings::UserList *users)
@@ -72,13 +85,13 @@ void TEinloggenForm::setUsers(const settings::UserList *users)
     Edit1->setCurrentIndex(Edit1->findText(current, Qt::MatchExactly));
 }
 
-void TEinloggenForm::prepare(const QString &name, bool focusBarcode, bool spaceEndsBarcode)
+void TEinloggenForm::prepare(const QString &name, bool spaceEndsBarcode)
 {
     spaceEndsBarcode_ = spaceEndsBarcode;
     Edit1->setCurrentIndex(Edit1->findText(name, Qt::MatchExactly));
     Edit2->clear();
     Edit3->clear();
-    if (focusBarcode)
+    if (CheckBox1->isChecked())
         Edit3->setFocus();
     else if (Edit1->currentIndex() >= 0)
         Edit2->setFocus();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -19,9 +20,9 @@ public:
 
     void setUsers(const settings::UserList *users);
     // Empty the password, preselect the name, and put the focus where the
-    // user starts: the barcode field when asked, else the password when a
-    // name is chosen, else the name.
-    void prepare(const QString &name, bool focusBarcode, bool spaceEndsBarcode);
+    // user starts: the barcode field when CheckBox1 is on, else the password
+    // when a name is chosen, else the name.
+    void prepare(const QString &name, bool spaceEndsBarcode);
     QString userName() const;
     QString password() const;
 
@@ -31,6 +32,9 @@ public:
     QRadioButton *AbgangCheck;
     QRadioButton *ZugangCheck;
     QPushButton *OKBtn;
+    // "Barcode scannen Feld beim Aufruf des Formulars aktivieren", kept
+    // between runs.
+    QCheckBox *CheckBox1;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_state.h"
 #include "ui/articles/article_actions.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/settings/admin_pass_form.h"
@@ -30,6 +31,8 @@ UserActions::UserActions(TMainForm &form) : QObject(&form), form_(form), ws_(for
     login_ = new TEinloggenForm(&form);
     adminPass_ = new TAdminPassForm(&form);
     management_ = new TBenutzerVerwaltungForm(&form);
+    for (QDialog *window : std::initializer_list<QDialog *>{login_, adminPass_, management_, management_->BenutzerForm()})
+        WindowStateStorage::keepState(window);
     management_->BenutzerForm()->check = [this](const User &u) {
         const UserTextProblem name = UsersFile::checkName(u.name);
         const UserTextProblem password = UsersFile::checkPassword(u.password);
@@ -155,7 +158,7 @@ bool UserActions::loginLoop()
     const QAction *noSpace = action("Leertaste nicht zum Abschluss der Eingabe verwenden");
     do {
         login_->setUsers(&users_);
-        login_->prepare(combo_ ? combo_->currentText() : QString(), false, !(noSpace && noSpace->isChecked()));
+        login_->prepare(combo_ ? combo_->currentText() : QString(), !(noSpace && noSpace->isChecked()));
         if (login_->exec() != QDialog::Accepted) {
             cancelled = true;
             break;
@@ -340,7 +343,7 @@ bool UserActions::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void UserActions::applyPurchasePriceGuard(bool show)
+void UserActions::applyPurchasePriceGuard(bool show, bool comeBack)
 {
     QTableView *view = form_.articleView();
     if (!view)
@@ -351,19 +354,19 @@ void UserActions::applyPurchasePriceGuard(bool show)
             view->setColumnHidden(column, true);
         return;
     }
-    // Shown again: the stored width decides, so a column the user hid
-    // himself stays hidden.
+    if (!comeBack || !view->isColumnHidden(column))
+        return;
+    // Shown again with its own width; a file saved while prices were not to
+    // be seen may hold none, then it comes back at the usual width.
     const int width = ws_.articleSettings.listColumnWidth(column);
-    if (width > 0 && view->isColumnHidden(column)) {
-        view->setColumnHidden(column, false);
-        view->setColumnWidth(column, width);
-    }
+    view->setColumnHidden(column, false);
+    view->setColumnWidth(column, width > 0 ? width : GrayOut::kPurchasePriceWidth);
 }
 
 void UserActions::Timer6Timer()
 {
     const bool ekHidden = articles_ && articles_->ekHiddenInDialog();
-    applyPurchasePriceGuard(Rights(ws_.options, session_).purchasePricesVisible(ekHidden));
+    applyPurchasePriceGuard(Rights(ws_.options, session_).purchasePricesVisible(ekHidden), false);
 }
 
 void UserActions::GrayOutFunctions()
@@ -402,9 +405,11 @@ void UserActions::GrayOutFunctions()
         }
         }
     }
-    applyPurchasePriceGuard(g.showPurchasePrice);
-    if (articles_)
+    applyPurchasePriceGuard(g.showPurchasePrice, true);
+    if (articles_) {
         articles_->BlendeSpaltenAus();
+        articles_->setNameEditing(g.inPlaceNameEditing);
+    }
 }
 
 }  // namespace morvane::ui

@@ -48,6 +48,8 @@ public:
     // The login at start: when users exist, the login loop runs; cancelling
     // it closes the main window. Then the rights are applied.
     void startLogin();
+    // Shows `name` in BenutzerCombo without logging in.
+    void selectInChoice(const QString &name);
 
     bool IsAdmin();
     void GrayOutFunctions();
@@ -80,9 +82,10 @@ private:
     // when a user logged in.
     bool loginLoop();
     void fillUserChoice();
-    void selectInChoice(const QString &name);
     void restartAutoLogout();
-    void applyPurchasePriceGuard(bool show);
+    // Hides the purchase-price column while prices may not be seen; with
+    // comeBack, shows it again when they may.
+    void applyPurchasePriceGuard(bool show, bool comeBack);
     QAction *action(const char *caption) const;
     void informOwn(const QString &text);
 

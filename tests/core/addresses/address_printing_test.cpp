@@ -50,7 +50,14 @@ TEST_F(AddressPrintingTest, PrintAllPutsEachRecordOnAPageOfItsOwn)
     EXPECT_EQ(canvas.opsOf(RecordingCanvas::Kind::NewPage).size(), 2u);
     customers.setSearchText("gam");
     canvas.clear();
-    EXPECT_EQ(AddressPrinting::printAll(canvas, customers.table()), 1);
+    printing::Font receipt = printing::PlainTextPrinter::defaultFont();
+    receipt.family = QStringLiteral("Arial");
+    receipt.pointSize = 11;
+    EXPECT_EQ(AddressPrinting::printAll(canvas, customers.table(), receipt), 1);
+    const auto texts = canvas.opsOf(RecordingCanvas::Kind::TextOut);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].font.family, "Arial") << "the till receipt's font, as the user set it";
+    EXPECT_EQ(texts[0].font.pointSize, 11);
 }
 
 }  // namespace

@@ -80,10 +80,17 @@ TEST(ArticleIdentity, EditingFindsTheChosenBatchWithTheStockAnotherWorkstationSa
     ArticleEditor editor(ws, session);
     Article draft;
     ASSERT_EQ(editor.beginEdit(1, draft), EditResult::Saved);
-    EXPECT_EQ(editor.row(), 2);
     EXPECT_EQ(draft.field(Chargennr), s("B2"));
-    EXPECT_EQ(draft.field(Menge), s("4"));
-    editor.cancel();
+    editor.shownAs(draft);
+    draft.setField(Lagerplatz, s("Kühlung"));
+    ASSERT_EQ(editor.commit(draft, false), EditResult::Saved);
+    EXPECT_EQ(editor.row(), 2);
+    const ArticleList &now = ws.articles;
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_EQ(now[2].field(Chargennr), s("B2"));
+    EXPECT_EQ(now[2].field(Lagerplatz), s("Kühlung"));
+    EXPECT_EQ(now[2].field(Menge), s("4")) << "the stock booked elsewhere is kept";
+    EXPECT_EQ(now[1].field(Lagerplatz), QString());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(Editing, CreatePrefillsAndSavesWithComputedValues)
     ArticleEditor editor(ws(), session);
     Article draft;
     ASSERT_EQ(editor.beginCreate(options, draft), EditResult::Created);
-    EXPECT_FALSE(markerGone()) << "the dialog runs inside the write phase";
+    EXPECT_TRUE(markerGone()) << "no marker is held while the dialog is open";
     EXPECT_EQ(draft.field(ArtikelNr), QStringLiteral("8"));
     EXPECT_EQ(draft.field(Barcode), QStringLiteral("00000024"));
     EXPECT_EQ(draft.field(FreieSpalte1), QStringLiteral("Regal"));
@@ -101,7 +101,6 @@ TEST_F(Editing, DuplicateNumberAsksAndNoKeepsTheDialogOpen)
     draft.setField(ArtikelNr, QStringLiteral("200"));
     t.prompter.expectAsk(37, base::Answer::No).expectAsk(37, base::Answer::Yes);
     EXPECT_FALSE(editor.confirmNumber(draft));
-    EXPECT_TRUE(editor.isOpen());
     EXPECT_TRUE(editor.confirmNumber(draft));
     EXPECT_EQ(editor.commit(draft, false), EditResult::Created);
     EXPECT_EQ(onDisk().size(), 2u);
@@ -127,62 +126,148 @@ TEST_F(Editing, EditWritesBackAndRecordsTheEditingUser)
     EXPECT_EQ(protocol().value(0), QStringLiteral("Artikel bearbeitet: Mutter Neue Menge: 4"));
 }
 
-TEST_F(Editing, EditFindsItsArticleWhenAnotherWorkstationSavedMeanwhile)
+// Saves `list` as another workstation would; this one has not re-read yet.
+void saveElsewhere(app::Workspace &ws, const base::Clock &clock, ArticleList list)
 {
-    store({makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B"))});
-    // Another workstation puts an article in front and saves.
+    base::ScriptedPrompter quiet;
+    app::Workspace other(ws.folders, clock, quiet);
+    other.articles = std::move(list);
+    ASSERT_EQ(SaveFile(other), SaveResult::Saved);
+    ws.kownfileage = {};
+}
+
+// Notes whether the write-phase marker was there when a message was shown.
+struct MarkerWatchingPrompter : base::Prompter {
+    MarkerWatchingPrompter(base::ScriptedPrompter &script, QString marker) : script(script), marker(std::move(marker)) {}
+    void inform(const base::Message &message) override
     {
-        base::ScriptedPrompter quiet;
-        app::Workspace other(ws().folders, t.clock, quiet);
-        other.articles = {makeArticle(QStringLiteral("Neu")), makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B"))};
-        ASSERT_EQ(SaveFile(other), SaveResult::Saved);
+        markerHeldAtMessage.push_back(QFile::exists(marker));
+        script.inform(message);
     }
-    ws().kownfileage = {};  // this workstation has not seen that save
+    base::Answer ask(const base::Message &message, base::Buttons buttons) override
+    {
+        return script.ask(message, buttons);
+    }
+    std::optional<QString> askText(const base::Message &message, const QString &preset) override
+    {
+        return script.askText(message, preset);
+    }
+    base::ScriptedPrompter &script;
+    QString marker;
+    std::vector<bool> markerHeldAtMessage;
+};
+
+TEST_F(Editing, EditAppliesOnlyTheUsersChangesToTheListSavedElsewhereMeanwhile)
+{
+    store({makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B"), {{Menge, QStringLiteral("5")}})});
     ArticleEditor editor(ws(), session);
     Article draft;
     ASSERT_EQ(editor.beginEdit(1, draft), EditResult::Saved);
-    EXPECT_EQ(draft.name, QStringLiteral("B"));
+    EXPECT_TRUE(markerGone());
+    editor.shownAs(draft);
+    // While the dialog is open, another workstation puts an article in front
+    // and books on B.
+    saveElsewhere(ws(), t.clock,
+                  {makeArticle(QStringLiteral("Neu")), makeArticle(QStringLiteral("A")),
+                   makeArticle(QStringLiteral("B"), {{Menge, QStringLiteral("7")}})});
+    draft.setField(VkPreis, QStringLiteral("2,00"));
+    ASSERT_EQ(editor.commit(draft, false), EditResult::Saved);
     EXPECT_EQ(editor.row(), 2);
+    const ArticleList disk = onDisk();
+    ASSERT_EQ(disk.size(), 3u);
+    EXPECT_EQ(disk[0].name, QStringLiteral("Neu"));
+    EXPECT_EQ(disk[2].name, QStringLiteral("B"));
+    EXPECT_EQ(disk[2].field(Menge), QStringLiteral("7")) << "the booking made elsewhere is kept";
+    EXPECT_EQ(disk[2].field(VkPreis), QStringLiteral("2,00"));
+    EXPECT_EQ(disk[2].field(GesamtVk), QStringLiteral("14,00"));
+    EXPECT_EQ(protocol().value(0), QStringLiteral("Artikel bearbeitet: B Neue Menge: 7"));
+    EXPECT_TRUE(markerGone());
+}
+
+TEST_F(Editing, NewArticleGetsAnotherFreeNumberWhenItsPresetWasTakenMeanwhile)
+{
+    store({makeArticle(QStringLiteral("A"), {{ArtikelNr, QStringLiteral("1")}})});
+    EditingOptions options;
+    options.autoNumberOnCreate = true;
+    ArticleEditor editor(ws(), session);
+    Article draft;
+    ASSERT_EQ(editor.beginCreate(options, draft), EditResult::Created);
+    ASSERT_EQ(draft.field(ArtikelNr), QStringLiteral("2"));
+    saveElsewhere(ws(), t.clock,
+                  {makeArticle(QStringLiteral("A"), {{ArtikelNr, QStringLiteral("1")}}),
+                   makeArticle(QStringLiteral("X"), {{ArtikelNr, QStringLiteral("2")}})});
+    draft.name = QStringLiteral("Y");
+    ASSERT_EQ(editor.commit(draft, false), EditResult::Created);
+    const ArticleList disk = onDisk();
+    ASSERT_EQ(disk.size(), 3u);
+    EXPECT_EQ(disk[2].field(ArtikelNr), QStringLiteral("3"));
 }
 
 TEST_F(Editing, EditAndDeleteSayWhenTheArticleWasRenamedElsewhereMeanwhile)
 {
+    base::ScriptedPrompter &script = t.prompter;
+    MarkerWatchingPrompter watching(script, t.path(QStringLiteral("lagerschreibe.dat")));
+    ws().prompter = &watching;
     store({makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B")), makeArticle(QStringLiteral("C"))});
-    // Another workstation renames B and books on C; this one has not re-read yet.
-    {
-        base::ScriptedPrompter quiet;
-        app::Workspace other(ws().folders, t.clock, quiet);
-        other.articles = {makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B2")),
-                          makeArticle(QStringLiteral("C"), {{Menge, QStringLiteral("5")}})};
-        ASSERT_EQ(SaveFile(other), SaveResult::Saved);
-    }
-    ws().kownfileage = {};
-    const QByteArray file = test::readAll(t.path(QStringLiteral("lager.dat")));
-
-    t.prompter.expectInform(0).expectAsk(14, base::Answer::Yes).expectInform(0);
+    script.expectInform(0).expectAsk(14, base::Answer::Yes).expectInform(0);
     {
         ArticleEditor editor(ws(), session);
         Article draft;
-        EXPECT_EQ(editor.beginEdit(1, draft), EditResult::NothingSelected);
+        ASSERT_EQ(editor.beginEdit(1, draft), EditResult::Saved);
+        editor.shownAs(draft);
+        // Another workstation renames B and books on C while the dialog is open.
+        saveElsewhere(ws(), t.clock,
+                      {makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B2")),
+                       makeArticle(QStringLiteral("C"), {{Menge, QStringLiteral("5")}})});
+        draft.setField(Menge, QStringLiteral("9"));
+        EXPECT_EQ(editor.commit(draft, false), EditResult::NothingSelected);
     }
+    const QByteArray file = test::readAll(t.path(QStringLiteral("lager.dat")));
+    EXPECT_EQ(onDisk()[1].name, QStringLiteral("B2")) << "nothing of the edit was written";
+
     // B was chosen together with C: nothing at all is deleted.
     ws().kownfileage = {};
     ws().articles = {makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B")), makeArticle(QStringLiteral("C"))};
     EXPECT_EQ(deleteArticles(ws(), session, {1, 2}, 2).result, EditResult::NothingSelected);
     EXPECT_EQ(test::readAll(t.path(QStringLiteral("lager.dat"))), file);
     EXPECT_TRUE(markerGone());
-    EXPECT_TRUE(t.prompter.finished()) << t.prompter.failures().join(u'\n').toStdString();
-    ASSERT_EQ(t.prompter.shown().size(), 3);
-    EXPECT_TRUE(t.prompter.shown()[0].text.contains(QStringLiteral("anderen Arbeitsplatz")));
+    EXPECT_TRUE(script.finished()) << script.failures().join(u'\n').toStdString();
+    ASSERT_EQ(script.shown().size(), 3);
+    EXPECT_TRUE(script.shown()[0].text.contains(QStringLiteral("nicht gespeichert")));
+    EXPECT_TRUE(script.shown()[2].text.contains(QStringLiteral("anderen Arbeitsplatz")));
+    EXPECT_EQ(watching.markerHeldAtMessage, (std::vector<bool>{false, false})) << "said after the phase ended";
 
     // C alone is found again although its quantity changed, and deleted.
     ws().kownfileage = {};
     ws().articles = {makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B")), makeArticle(QStringLiteral("C"))};
-    t.prompter.expectAsk(14, base::Answer::Yes);
+    script.expectAsk(14, base::Answer::Yes);
     EXPECT_EQ(deleteArticles(ws(), session, {2}, 2).result, EditResult::Deleted);
     const ArticleList disk = onDisk();
     ASSERT_EQ(disk.size(), 2u);
     EXPECT_EQ(disk[1].name, QStringLiteral("B2"));
+}
+
+TEST_F(Editing, RenameInPlaceFindsItsArticleAndSaysWhenItIsGone)
+{
+    store({makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B"), {{Menge, QStringLiteral("3")}})});
+    const ArticleIdentity b = ArticleIdentity::of(ws().articles, 1);
+    const ArticleIdentity a = ArticleIdentity::of(ws().articles, 0);
+    saveElsewhere(ws(), t.clock,
+                  {makeArticle(QStringLiteral("Neu")), makeArticle(QStringLiteral("B"), {{Menge, QStringLiteral("3")}})});
+    EXPECT_EQ(renameArticle(ws(), session, b, QStringLiteral("Bolzen")), EditResult::Saved);
+    EXPECT_EQ(onDisk()[1].name, QStringLiteral("Bolzen"));
+    EXPECT_EQ(onDisk()[1].field(LetzterBenutzer), QStringLiteral("Erika"));
+    EXPECT_EQ(protocol().value(0), QStringLiteral("Artikel bearbeitet: Bolzen Neue Menge: 3"));
+
+    const QByteArray file = test::readAll(t.path(QStringLiteral("lager.dat")));
+    t.prompter.expectInform(0);
+    EXPECT_EQ(renameArticle(ws(), session, a, QStringLiteral("Anker")), EditResult::NothingSelected);
+    EXPECT_EQ(renameArticle(ws(), session, b, QStringLiteral(" ")), EditResult::Invalid);
+    session.aktusercannotwrite = true;
+    EXPECT_EQ(renameArticle(ws(), session, b, QStringLiteral("C")), EditResult::NotPermitted);
+    EXPECT_EQ(test::readAll(t.path(QStringLiteral("lager.dat"))), file);
+    EXPECT_TRUE(markerGone());
+    EXPECT_TRUE(t.prompter.finished());
 }
 
 TEST_F(Editing, DuplicateAppendsACopyWithANewNumberAndCancelAddsNothing)
@@ -220,12 +305,14 @@ TEST_F(Editing, RefusedOperationsChangeNothing)
 
     // Another workstation holds the write phase; the user answers Cancel.
     ASSERT_TRUE(base::MarkerFile(t.path(QStringLiteral("lagerschreibe.dat"))).tryCreate());
-    // Delete asks its question before it takes the phase.
+    // The dialog and delete's question come before the phase is asked for.
     t.prompter.expectAsk(42, base::Answer::Cancel).expectAsk(14, base::Answer::Yes).expectAsk(42, base::Answer::Cancel);
     {
         ArticleEditor editor(ws(), session);
         Article draft;
-        EXPECT_EQ(editor.beginCreate({}, draft), EditResult::AccessRefused);
+        ASSERT_EQ(editor.beginCreate({}, draft), EditResult::Created);
+        draft.name = QStringLiteral("Neu");
+        EXPECT_EQ(editor.commit(draft, false), EditResult::AccessRefused);
     }
     EXPECT_EQ(deleteArticles(ws(), session, {0}, 0).result, EditResult::AccessRefused);
     QFile::remove(t.path(QStringLiteral("lagerschreibe.dat")));
@@ -242,7 +329,6 @@ TEST_F(Editing, RefusedOperationsChangeNothing)
     EXPECT_EQ(editor.beginEdit(0, draft), EditResult::Saved);
     draft.name.clear();
     EXPECT_EQ(editor.commit(draft, false), EditResult::Invalid);
-    editor.cancel();
 
     EXPECT_EQ(test::readAll(t.path(QStringLiteral("lager.dat"))), file);
     EXPECT_EQ(ws().articles.size(), 1u);

@@ -152,3 +152,37 @@ TEST(OptionsFile, AdministratorPasswordsThatCannotBeStoredAreFound)
             << c.password;
     }
 }
+
+TEST(OptionsStore, OptionsKeptUnderAnotherFileNameComeBackOverTheCurrentOnes)
+{
+    test::TempWorkspace a;
+    app::Workspace &ws = *a.ws;
+    OptionsStore::LoadOptions(ws);
+    ws.options.defaultVat = 7;
+    ws.options.adminPassword = QStringLiteral("alt");
+    ASSERT_TRUE(OptionsStore::SaveOptions(ws));
+    const QString backup = a.path(QStringLiteral("sicherung.dat"));
+    ASSERT_TRUE(OptionsStore::SaveOptionsUnder(ws, backup));
+
+    ws.options.defaultVat = 19;
+    ws.options.adminPassword.clear();
+    ASSERT_TRUE(OptionsStore::SaveOptions(ws));
+
+    // A missing file changes nothing; the backup replaces what is set now,
+    // and the next save writes it to the data folder.
+    EXPECT_EQ(OptionsStore::LoadOptionsFrom(ws, a.path(QStringLiteral("fehlt.dat"))), OptionsStore::LoadResult::Missing);
+    EXPECT_EQ(ws.options.defaultVat, 19);
+    ASSERT_EQ(OptionsStore::LoadOptionsFrom(ws, backup), OptionsStore::LoadResult::Read);
+    EXPECT_EQ(ws.options.defaultVat, 7);
+    ASSERT_TRUE(OptionsStore::SaveOptions(ws));
+    test::TempWorkspace fresh;
+    app::Workspace c(ws.folders, a.clock, fresh.prompter);
+    OptionsStore::LoadOptions(c);
+    EXPECT_EQ(c.options.defaultVat, 7);
+    EXPECT_EQ(c.options.adminPassword, QStringLiteral("alt"));
+
+    // A write that fails says so.
+    a.prompter.expectInform(12);
+    EXPECT_FALSE(OptionsStore::SaveOptionsUnder(ws, a.path(QStringLiteral("kein/ordner/options.dat"))));
+    EXPECT_TRUE(a.prompter.finished());
+}

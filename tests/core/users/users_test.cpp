@@ -188,8 +188,9 @@ TEST(Rights, TableOverRepresentativeUsers)
     const Case cases[] = {
         {"nobody logged in, switches on", [](Options &, Session &) {}, false,
          {true, true, true, true, true, true, true, true, true, true}},
+        // Reading items stay enabled, but the menus are hidden from a read-only user.
         {"read-only user", [](Options &, Session &s) { s.aktusercannotwrite = true; }, false,
-         {false, false, false, false, false, true, true, false, true, true}},
+         {false, false, false, false, false, true, true, false, false, true}},
         {"user without delete and price rights",
          [](Options &, Session &s) { s.aktusercheck[RightLoeschen] = false; s.aktusercheck[RightEkPreiseSichtbar] = false; },
          false, {false, true, true, true, false, true, true, true, true, false}},
@@ -199,11 +200,16 @@ TEST(Rights, TableOverRepresentativeUsers)
          [](Options &o, Session &s) { o.adminSwitch[RightImport] = false; s.aktusercannotwrite = true; s.isloggedin = true; },
          false, {true, true, true, true, true, true, true, true, true, true}},
         {"user without export right", [](Options &, Session &s) { s.aktusercheck[RightExport] = false; }, false,
-         {true, true, true, true, true, false, true, true, true, true}},
+         {true, true, true, true, false, false, true, true, true, true}},
         {"file menu switched off", [](Options &o, Session &) { o.adminSwitch[RightDateiMenu] = false; }, false,
          {true, true, true, true, true, true, true, true, false, true}},
+        // The administrator's price switch hides prices from everybody, also
+        // where no users exist and every user right is on.
         {"price switch off, administrator logged in",
          [](Options &o, Session &s) { o.adminSwitch[RightEkPreiseSichtbar] = false; s.isloggedin = true; }, false,
+         {true, true, true, true, true, true, true, true, true, false}},
+        {"user without price right, administrator logged in",
+         [](Options &, Session &s) { s.aktusercheck[RightEkPreiseSichtbar] = false; s.isloggedin = true; }, false,
          {true, true, true, true, true, true, true, true, true, true}},
         {"price switch off", [](Options &o, Session &) { o.adminSwitch[RightEkPreiseSichtbar] = false; }, false,
          {true, true, true, true, true, true, true, true, true, false}},

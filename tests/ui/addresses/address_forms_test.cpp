@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -424,4 +425,101 @@ TEST_F(AddressWindows, EngineErrorsAreShownAndTheRestWorks)
     EXPECT_EQ(check.fieldText(0), "Beta");
     EXPECT_TRUE(scripted.failures().isEmpty()) << scripted.failures().join(u'\n').toStdString();
     window.hide();
+}
+
+TEST_F(AddressWindows, SelectionDialogNavigatorMovesThroughTheRecords)
+{
+    addresses::AddressBook &customers = actions->customers();
+    for (const char *company : {"Alpha", "Beta", "Gamma"})
+        customers.saveRecord(std::nullopt, {company});
+    actions->KundenForm()->AktuallisiereDBEdit();
+    TKundeForm &pick = *actions->KundeForm();
+    pick.show();
+    const struct {
+        const char *button;
+        const char *company;
+    } steps[] = {{"LastBtn", "Gamma"}, {"NextBtn", "Gamma"}, {"PriorBtn", "Beta"}, {"FirstBtn", "Alpha"},
+                 {"PriorBtn", "Alpha"}, {"NextBtn", "Beta"},   {"RefreshBtn", "Beta"}};
+    for (const auto &step : steps) {
+        click(pick, step.button);
+        ASSERT_TRUE(pick.takeSelected()) << step.button;
+        EXPECT_EQ(addresses::customerPromptText(customers.table()).section(u';', 0, 0), step.company) << step.button;
+    }
+    pick.hide();
+}
+
+TEST_F(AddressWindows, ShowSupplierFiltersTheSupplierWindowOnTheArticlesEmail)
+{
+    addresses::AddressBook &suppliers = actions->suppliers();
+    for (const char *mail : {"info@alpha.de", "x@y.de", "info@alpha.de.example"}) {
+        QStringList record(14);
+        record[0] = QString::fromLatin1(mail).toUpper();
+        record[11] = QString::fromLatin1(mail);
+        suppliers.saveRecord(std::nullopt, record);
+    }
+    actions->LieferantenForm()->AktuallisiereDBEdit();
+    QAction *item = form->findChild<QAction *>(menuItemName(QStringLiteral("Lieferant anzeigen...")));
+    ASSERT_TRUE(item);
+
+    // Nothing happens without a selected article.
+    form->articleView()->clearSelection();
+    item->trigger();
+    EXPECT_EQ(suppliers.filtertext(), "");
+
+    int shownRows = -1;
+    QString shownSearch;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<AddressForm *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        shownRows = window->model()->rowCount();
+        shownSearch = window->SuchEd->text();
+        window->reject();
+    });
+    form->articleView()->selectRow(1);
+    item->trigger();
+    EXPECT_EQ(shownSearch, "x@y.de");
+    EXPECT_EQ(shownRows, 1);
+    EXPECT_EQ(suppliers.filtertext(), "") << "the filter goes again on return";
+    EXPECT_EQ(actions->LieferantenForm()->SuchEd->text(), "");
+}
+
+TEST_F(AddressWindows, WindowKeepsMemoHeightAndNoSuggestionsAndFollowsTheCsvSettings)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    addresses::AddressBook &customers = actions->customers();
+    customers.saveRecord(std::nullopt, {"Alpha"});
+    QList<int> sizes;
+    {
+        TKundenForm first(customers);
+        first.AktuallisiereDBEdit();
+        first.show();
+        first.KeineVorgabewertefrdieFelder1->setChecked(true);
+        first.Splitter1->setSizes({300, 200, 90});
+        sizes = first.Splitter1->sizes();
+        first.accept();
+    }
+    TKundenForm next(customers);
+    EXPECT_TRUE(next.KeineVorgabewertefrdieFelder1->isChecked());
+    next.AktuallisiereDBEdit();
+    EXPECT_EQ(next.DBComboBox[0]->count(), 0) << "no suggestion lists";
+    next.show();
+    EXPECT_EQ(next.Splitter1->sizes().last(), sizes.last());
+
+    // The header flag is asked for at the export.
+    next.csvSettings = [] {
+        addresses::AddressCsvOptions o;
+        o.exportHeader = true;
+        return o;
+    };
+    const QString file = data.filePath(QStringLiteral("kunden.csv"));
+    next.exportCsv(file);
+    EXPECT_TRUE(morvane::test::readAll(file).startsWith("\"FIRMA\";")) << morvane::test::readAll(file).left(40).toStdString();
+    next.reject();
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }

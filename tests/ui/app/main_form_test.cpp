@@ -1,8 +1,10 @@
+#include "core/articles/article_file.h"
 #include "core/articles/article_io.h"
 #include "core/articles/sample_articles.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/articles/article_table_model.h"
+#include "ui/articles/spalten_ausblenden_form.h"
 #include "ui/settings/user_actions.h"
 
 #include "support/fault_injection.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +126,12 @@ TEST(MainForm, HeaderClickSortsAndSavesTheFile)
     EXPECT_EQ(second->workspace().articles, form->workspace().articles);
     EXPECT_EQ(second->workspace().articleSettings.sortspalte, 1 + Menge);
     EXPECT_TRUE(second->workspace().articleSettings.sortdir);
+
+    // A read-only user's click changes neither the order nor the file.
+    const QByteArray sorted = test::readAll(file);
+    second->userActions()->session().aktusercannotwrite = true;
+    second->articleView()->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(test::readAll(file), sorted);
 }
 
 // A sort whose save failed must not stay in the list: the next unrelated
@@ -406,4 +415,37 @@ TEST(MainForm, ReorderedColumnsShowTheSameValuesAfterARestart)
     EXPECT_EQ(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Artikel Nr."));
     EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("4001"));
     EXPECT_EQ(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("A-7"));
+}
+
+TEST(MainForm, ColumnWidthsAreAskedBeforeTheWritePhaseAndTheWindowKeepsItsSize)
+{
+    Fixture fixture(generateSampleArticles(3, 4));
+    auto form = fixture.start();
+    const QString marker = fixture.data.filePath(QStringLiteral("lagerschreibe.dat"));
+    bool markerWhileOpen = true;
+    QSize keptSize;
+    auto answer = [&](int width, QSize resizeTo) {
+        QTimer::singleShot(0, [&, width, resizeTo] {
+            auto *dialog = qobject_cast<ui::TSpaltenAusblendenForm *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            markerWhileOpen = QFile::exists(marker);
+            keptSize = dialog->size();
+            if (resizeTo.isValid())
+                dialog->resize(resizeTo);
+            dialog->findChild<QTableWidget *>(QStringLiteral("StringGrid1"))->item(0, 1)->setText(QString::number(width));
+            dialog->accept();
+        });
+        menuAction(*form, "Spalten ausblenden...")->trigger();
+    };
+    answer(222, QSize(420, 380));
+    EXPECT_FALSE(markerWhileOpen) << "no marker while the dialog is open";
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_EQ(form->articleView()->columnWidth(0), 222);
+    const ArticleFileSettings stored =
+        ArticleFile::parse(test::readAll(fixture.data.filePath(QStringLiteral("lager.dat"))), ArticleFileSettings()).settings;
+    EXPECT_EQ(stored.fieldWidths[0], 222);
+
+    answer(150, {});
+    EXPECT_EQ(keptSize, QSize(420, 380)) << "opened again at the size it was left";
+    form->close();
 }

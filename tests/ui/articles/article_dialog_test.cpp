@@ -6,6 +6,7 @@
 #include "ui/articles/article_table_model.h"
 #include "ui/articles/article_value_forms.h"
 #include "ui/articles/neuer_artikel_form.h"
+#include "ui/articles/neuer_artikel_form_ausblenden.h"
 #include "ui/addresses/address_actions.h"
 #include "ui/addresses/lieferant_form.h"
 #include "ui/settings/user_actions.h"
@@ -15,9 +16,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -208,6 +211,63 @@ TEST(ArticleDialog, NextAndPreviousWalkTheListAndCancelKeepsTheFile)
     Q_UNUSED(before);
 }
 
+TEST(ArticleDialog, OkAppliesTheEditToTheListAnotherWorkstationSavedWhileTheDialogWasOpen)
+{
+    Window w({test::makeArticle(QStringLiteral("A")), test::makeArticle(QStringLiteral("B"), {{Menge, QStringLiteral("5")}})});
+    ui::TNeuerArtikelForm *dialog = w.actions->NeuerArtikelForm();
+    const QString marker = w.data.filePath(QStringLiteral("lagerschreibe.dat"));
+    auto saveElsewhere = [&](const ArticleList &list) {
+        base::SystemClock clock;
+        base::ScriptedPrompter quiet;
+        const QString folder = w.data.path() + u'/';
+        app::Workspace other(app::Folders{folder, folder, folder}, clock, quiet);
+        other.articles = list;
+        // The file's time must differ from the one this workstation read.
+        QTest::qWait(20);
+        ASSERT_EQ(SaveFile(other), SaveResult::Saved);
+    };
+
+    // Another workstation puts an article in front and books on B while the
+    // dialog is open; the user changes the sales price.
+    whenModal(dialog, [&](QWidget *) {
+        EXPECT_FALSE(QFile::exists(marker)) << "no marker while the dialog is open";
+        saveElsewhere({test::makeArticle(QStringLiteral("Neu")), test::makeArticle(QStringLiteral("A")),
+                       test::makeArticle(QStringLiteral("B"), {{Menge, QStringLiteral("7")}})});
+        dialog->VKPreis->setValue(3);
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    });
+    w.select(1);
+    w.actions->EditArtikelBtnClick();
+    ArticleList disk = w.onDisk();
+    ASSERT_EQ(disk.size(), 3u);
+    EXPECT_EQ(disk[2].name, QStringLiteral("B"));
+    EXPECT_EQ(base::Decimal::parse(disk[2].field(Menge), w.form->workspace().format), base::Decimal::fromInt(7));
+    EXPECT_EQ(base::Decimal::parse(disk[2].field(VkPreis), w.form->workspace().format), base::Decimal::fromInt(3));
+    EXPECT_EQ(w.cell(2, -1), QStringLiteral("B")) << "the list shows the file as saved";
+
+    // Renamed elsewhere while the dialog is open: OK says so, nothing is written.
+    bool told = false;
+    whenModal(dialog, [&](QWidget *) {
+        saveElsewhere({test::makeArticle(QStringLiteral("Neu")), test::makeArticle(QStringLiteral("A")),
+                       test::makeArticle(QStringLiteral("B2"))});
+        whenModal(nullptr, [&](QWidget *box) {
+            told = qobject_cast<QMessageBox *>(box)->text().contains(QStringLiteral("nicht gespeichert"));
+            EXPECT_FALSE(QFile::exists(marker)) << "said after the phase ended";
+            qobject_cast<QMessageBox *>(box)->buttons().first()->click();
+        });
+        dialog->MengeEd->setValue(99);
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    });
+    w.select(2);
+    w.actions->EditArtikelBtnClick();
+    EXPECT_TRUE(told);
+    disk = w.onDisk();
+    ASSERT_EQ(disk.size(), 3u);
+    EXPECT_EQ(disk[2].name, QStringLiteral("B2"));
+    EXPECT_EQ(disk[2].field(Menge), QString());
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
 TEST(ArticleDialog, HiddenFieldsAndThePurchasePriceRule)
 {
     Window w({test::makeArticle(QStringLiteral("A"), {{EkPreis, QStringLiteral("2")}})});
@@ -245,6 +305,83 @@ TEST(ArticleDialog, HiddenFieldsAndThePurchasePriceRule)
     });
     w.actions->EditArtikelBtnClick();
     EXPECT_TRUE(checked);
+}
+
+TEST(ArticleDialog, NamesAreEditedInPlaceOnlyWithTheRightToEdit)
+{
+    Window w({test::makeArticle(QStringLiteral("A")), test::makeArticle(QStringLiteral("B"))});
+    QTableView *view = w.form->articleView();
+    auto *model = w.form->articleModel();
+    w.users->GrayOutFunctions();
+    ASSERT_TRUE(model->flags(model->index(1, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(1, 1)) & Qt::ItemIsEditable) << "only the name";
+
+    w.select(1);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Bolzen"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.cell(1, -1) == QStringLiteral("Bolzen"); }, 2000));
+    ArticleList disk = w.onDisk();
+    ASSERT_EQ(disk.size(), 2u);
+    EXPECT_EQ(disk[1].name, QStringLiteral("Bolzen"));
+    EXPECT_FALSE(QFile::exists(w.data.filePath(QStringLiteral("lagerschreibe.dat"))));
+
+    // A read-only user gets no editor, and the model refuses a name pushed at it.
+    w.users->session().aktusercannotwrite = true;
+    w.users->GrayOutFunctions();
+    EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(model->setData(model->index(1, 0), QStringLiteral("X"), Qt::EditRole));
+    EXPECT_EQ(w.onDisk()[1].name, QStringLiteral("Bolzen"));
+}
+
+TEST(ArticleDialog, PurchasePriceColumnComesBackAtItsUsualWidth)
+{
+    Window w({test::makeArticle(QStringLiteral("A"), {{EkPreis, QStringLiteral("2")}})});
+    QTableView *view = w.form->articleView();
+    app::Workspace &ws = w.form->workspace();
+    const int column = ws.articleSettings.spalte.inverseAt(EkPreis) + 1;
+    // As a file saved while prices were not to be seen holds it: no width.
+    ws.articleSettings.fieldWidths[std::size_t(EkPreis + 1)] = 0;
+    ws.options.adminSwitch[settings::RightEkPreiseSichtbar] = false;
+    w.users->GrayOutFunctions();
+    EXPECT_TRUE(view->isColumnHidden(column));
+    w.users->Timer6Timer();
+    EXPECT_TRUE(view->isColumnHidden(column));
+
+    ws.options.adminSwitch[settings::RightEkPreiseSichtbar] = true;
+    w.users->GrayOutFunctions();
+    EXPECT_FALSE(view->isColumnHidden(column));
+    EXPECT_EQ(view->columnWidth(column), 50);
+}
+
+TEST(ArticleDialog, FieldHidingIsKeptForTheNextRun)
+{
+    // A configuration folder of its own, so the kept state leaves the other tests alone.
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    {
+        Window w;
+        ui::TAusblendenForm *hiding = w.actions->AusblendenForm();
+        const int batch = int(ui::TNeuerArtikelForm::hideableFields().indexOf(QStringLiteral("Chargennr.")));
+        ASSERT_GE(batch, 0);
+        whenModal(hiding, [&](QWidget *) {
+            hiding->boxes[batch]->setChecked(true);
+            hiding->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        w.actions->SpaltenunterArtikelbearbeitenausblenden1Click();
+        EXPECT_EQ(w.actions->hiddenFields, QStringList{QStringLiteral("Chargennr.")});
+    }
+    Window next;
+    EXPECT_EQ(next.actions->hiddenFields, QStringList{QStringLiteral("Chargennr.")});
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(ArticleDialog, SmallDialogsFillTheirFields)

@@ -2,6 +2,7 @@
 #include "core/settings/users.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_state.h"
 #include "ui/articles/article_actions.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/settings/benutzer_form.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -368,4 +370,49 @@ TEST(LoginWindow, WhileTheLoginIsShownNeitherTheListIsReReadNorTheUserLoggedOut)
     // Afterwards the change shows as usual.
     w.form->Timer2Timer();
     EXPECT_EQ(w.form->articleModel()->rowCount(), 1);
+}
+
+TEST(LoginWindow, KeptBarcodeFocusAndAMouseClickOnOkLogInByTheScannedBarcode)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    {
+        // The check mark from the last run.
+        QSettings ini(ui::WindowStateStorage::filePath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("EinloggenForm/Control/CheckBox1"), true);
+    }
+    bool focused = false;
+    Window w({user("Chefin", "geheim", {}), user("Lager", "", {}, "LAGER-01")}, [&focused](Window &started) {
+        ui::TEinloggenForm *login = started.actions->EinloggenForm();
+        whenShown(login, [login, &focused] {
+            focused = login->CheckBox1->isChecked() && login->focusWidget() == login->Edit3;
+            QTest::keyClicks(login->Edit3, QStringLiteral("LAGER-01"));
+            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
+        });
+    });
+    EXPECT_TRUE(focused) << "the barcode field has the focus when the window opens";
+    EXPECT_EQ(w.actions->session().userName, QStringLiteral("Lager"));
+
+    // Switched off, it stays off for the next run, which offers the user
+    // who worked here last.
+    w.actions->EinloggenForm()->CheckBox1->setChecked(false);
+    w.form->close();
+    QString offered;
+    bool barcodeFocused = true;
+    Window next({user("Chefin", "geheim", {}), user("Lager", "", {}, "LAGER-01")}, [&](Window &started) {
+        ui::TEinloggenForm *login = started.actions->EinloggenForm();
+        whenShown(login, [login, &offered, &barcodeFocused] {
+            offered = login->Edit1->currentText();
+            barcodeFocused = login->focusWidget() == login->Edit3;
+            QTest::mouseClick(login->OKBtn, Qt::LeftButton);
+        });
+    });
+    EXPECT_EQ(offered, QStringLiteral("Lager"));
+    EXPECT_FALSE(barcodeFocused);
+    EXPECT_EQ(next.actions->session().userName, QStringLiteral("Lager"));
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
