@@ -315,7 +315,7 @@ void BookingActions::showBooked(const booking::BookingOutcome &outcome, const ar
         unmet.labelWanted = false;
     }
     if (unmet.orderMailWanted && orderMail && booked >= 0) {
-        orderMail(request.article);
+        orderMail(article);
         unmet.orderMailWanted = false;
     }
     booking::noteSkippedWishes(ws_, unmet);
