@@ -12,41 +12,71 @@ namespace {
 
 using base::Decimal;
 
-// An occupancy list being built: rows and entries are found by hash, and an
-// entry that leaves its row is only marked, so nothing is searched or moved.
+// Texts seen in the journal, each numbered once, so that everything after
+// the first look-up of a record works on numbers.
+class Interned {
+public:
+    int id(const QString &text)
+    {
+        const auto it = ids_.constFind(text);
+        if (it != ids_.constEnd())
+            return *it;
+        const int n = int(texts_.size());
+        ids_.insert(text, n);
+        texts_.push_back(text);
+        return n;
+    }
+    const QString &text(int id) const { return texts_[std::size_t(id)]; }
+
+private:
+    QHash<QString, int> ids_;
+    QStringList texts_;
+};
+
+quint64 pair(int a, int b)
+{
+    return (quint64(quint32(a)) << 32) | quint32(b);
+}
+
+// An occupancy list being built: rows and entries are found by number, and
+// an entry that leaves its row is only marked, so nothing is searched or
+// moved.
 class OccupancyBuilder {
 public:
-    void add(const QString &rowKey, const QString &entryKey, bool receipt, Decimal amount)
+    void add(int rowKey, int entryKey, bool receipt, Decimal amount)
     {
-        auto found = rowIndex_.constFind(rowKey);
-        if (found == rowIndex_.constEnd()) {
-            found = rowIndex_.insert(rowKey, int(rows_.size()));
-            rows_.push_back({rowKey, {}, {}});
+        if (std::size_t(rowKey) >= rowOf_.size())
+            rowOf_.resize(std::size_t(rowKey) + 1, -1);
+        int &at = rowOf_[std::size_t(rowKey)];
+        if (at < 0) {
+            at = int(rows_.size());
+            rows_.push_back({rowKey, {}});
         }
-        Row &row = rows_[std::size_t(*found)];
-        const auto entry = row.index.constFind(entryKey);
-        if (entry != row.index.constEnd()) {
+        Row &row = rows_[std::size_t(at)];
+        const quint64 key = pair(at, entryKey);
+        const auto entry = entries_.constFind(key);
+        if (entry != entries_.constEnd()) {
             Entry &e = row.entries[std::size_t(*entry)];
             e.quantity += receipt ? amount : -amount;
             if (e.quantity <= Decimal()) {
                 e.alive = false;
-                row.index.erase(entry);
+                entries_.erase(entry);
             }
         } else if (receipt && amount > Decimal()) {
-            row.index.insert(entryKey, int(row.entries.size()));
+            entries_.insert(key, int(row.entries.size()));
             row.entries.push_back({entryKey, amount, true});
         }
     }
 
-    Occupancy take()
+    Occupancy take(const Interned &rowTexts, const Interned &entryTexts) const
     {
         Occupancy out;
         out.reserve(rows_.size());
-        for (Row &row : rows_) {
-            OccupancyRow r{std::move(row.key), {}};
-            for (Entry &e : row.entries)
+        for (const Row &row : rows_) {
+            OccupancyRow r{rowTexts.text(row.key), {}};
+            for (const Entry &e : row.entries)
                 if (e.alive)
-                    r.entries.push_back({std::move(e.key), e.quantity});
+                    r.entries.push_back({entryTexts.text(e.key), e.quantity});
             out.push_back(std::move(r));
         }
         return out;
@@ -54,88 +84,88 @@ public:
 
 private:
     struct Entry {
-        QString key;
+        int key;
         Decimal quantity;
         bool alive = true;
     };
     struct Row {
-        QString key;
+        int key;
         std::vector<Entry> entries;
-        QHash<QString, int> index;
     };
     std::vector<Row> rows_;
-    QHash<QString, int> rowIndex_;
-};
-
-// The bin overview's lists of every bin at once.
-class BinListBuilder {
-public:
-    explicit BinListBuilder(const base::FormatSettings &format) : format_(format) {}
-
-    void add(const JournalRecord &r, const QString &bin, bool receipt)
-    {
-        const QString article = rightTrimmed(r[JArticle]);
-        const QString barcode = rightTrimmed(r[JBarcode]);
-        const QString artNo = rightTrimmed(r[JArtNo]);
-        const QString amount = rightTrimmed(r[JAmount]);
-        std::vector<BinArticle> &list = lists_[bin];
-        const QString key = bin + QChar(0) + article + QChar(0) + barcode + QChar(0) + artNo;
-        const auto found = index_.constFind(key);
-        if (found == index_.constEnd()) {
-            index_.insert(key, int(list.size()));
-            list.push_back({article, barcode, artNo, receipt ? amount : u'-' + amount});
-            return;
-        }
-        BinArticle &row = list[std::size_t(*found)];
-        const auto old = Decimal::parse(row.quantity.trimmed(), format_);
-        const auto value = Decimal::parse(amount.trimmed(), format_);
-        if (!old || !value)
-            return;
-        row.quantity = (receipt ? *old + *value : *old - *value).toString(format_.decimalSeparator);
-    }
-
-    QHash<QString, std::vector<BinArticle>> take() { return std::move(lists_); }
-
-private:
-    const base::FormatSettings &format_;
-    QHash<QString, std::vector<BinArticle>> lists_;
-    QHash<QString, int> index_;
+    std::vector<int> rowOf_;  // row position by row key, -1 while none
+    QHash<quint64, int> entries_;
 };
 
 struct Summariser {
-    explicit Summariser(const base::FormatSettings &format) : format(format), binLists(format) {}
+    explicit Summariser(const base::FormatSettings &format) : format(format)
+    {
+        areas.id(QString());    // number 0
+        pallets.id(QString());  // number 0
+    }
 
     void add(const JournalRecord &r)
     {
         const bool receipt = isReceiptKind(rightTrimmed(r[JKind]));
-        const Decimal amount = Decimal::parse(r[JAmount].trimmed(), format).value_or(Decimal());
-        const QString area = rightTrimmed(r[JArea]);
-        const QString pallet = rightTrimmed(r[JPallet]);
-        const QString article = rightTrimmed(r[JArticle]);
-        if (!area.isEmpty() || !pallet.isEmpty()) {
-            const QString key = articleKeyText(r);
-            if (!area.isEmpty())
-                bins.add(area, key, receipt, amount);
-            if (!pallet.isEmpty())
-                pallets.add(pallet, key, receipt, amount);
+        const QString amountText = rightTrimmed(r[JAmount]);
+        const Decimal amount = Decimal::parse(amountText.trimmed(), format).value_or(Decimal());
+        const int area = areas.id(rightTrimmed(r[JArea]));
+        const int pallet = pallets.id(rightTrimmed(r[JPallet]));
+        const QString name = rightTrimmed(r[JArticle]);
+        const int article = articleKeys.id(articleKeyText(r));
+        if (area != 0)
+            bins.add(area, article, receipt, amount);
+        if (pallet != 0)
+            palletTable.add(pallet, article, receipt, amount);
+        if (!name.isEmpty())
+            palletsOfArticles.add(names.id(name), pallet, receipt, amount);
+        if (std::size_t(area) >= areaListed.size())
+            areaListed.resize(std::size_t(area) + 1, false);
+        if (!areaListed[std::size_t(area)]) {
+            areaListed[std::size_t(area)] = true;
+            out.binNames << areas.text(area);
         }
-        if (!article.isEmpty())
-            palletsOfArticles.add(article, pallet, receipt, amount);
-        if (!binSeen.contains(area)) {
-            binSeen.insert(area);
-            out.binNames << area;
+        addToBinList(r, area, article, receipt, amountText);
+        if (receipt && pallet != 0) {
+            if (std::size_t(pallet) >= newestReceipt.size())
+                newestReceipt.resize(std::size_t(pallet) + 1);
+            newestReceipt[std::size_t(pallet)] = r;
         }
-        binLists.add(r, area, receipt);
-        if (receipt && !pallet.isEmpty())
-            out.newestPalletReceipt.insert(pallet, r);
+    }
+
+    // The bin overview's rows of every bin at once.
+    void addToBinList(const JournalRecord &r, int area, int article, bool receipt, const QString &amount)
+    {
+        if (std::size_t(area) >= binLists.size())
+            binLists.resize(std::size_t(area) + 1);
+        std::vector<BinArticle> &list = binLists[std::size_t(area)];
+        const quint64 key = pair(area, article);
+        const auto found = binRows.constFind(key);
+        if (found == binRows.constEnd()) {
+            binRows.insert(key, int(list.size()));
+            list.push_back({rightTrimmed(r[JArticle]), rightTrimmed(r[JBarcode]), rightTrimmed(r[JArtNo]),
+                            receipt ? amount : u'-' + amount});
+            return;
+        }
+        BinArticle &row = list[std::size_t(*found)];
+        const auto old = Decimal::parse(row.quantity.trimmed(), format);
+        const auto value = Decimal::parse(amount.trimmed(), format);
+        if (!old || !value)
+            return;
+        row.quantity = (receipt ? *old + *value : *old - *value).toString(format.decimalSeparator);
     }
 
     PlaceSummary finish()
     {
-        out.bins = bins.take();
-        out.pallets = pallets.take();
-        out.palletsOfArticles = palletsOfArticles.take();
-        out.binArticles = binLists.take();
+        out.bins = bins.take(areas, articleKeys);
+        out.pallets = palletTable.take(pallets, articleKeys);
+        out.palletsOfArticles = palletsOfArticles.take(names, pallets);
+        for (std::size_t i = 0; i < binLists.size(); ++i)
+            if (!binLists[i].empty())
+                out.binArticles.insert(areas.text(int(i)), std::move(binLists[i]));
+        for (std::size_t i = 0; i < newestReceipt.size(); ++i)
+            if (!newestReceipt[i][JKind].isEmpty())
+                out.newestPalletReceipt.insert(pallets.text(int(i)), newestReceipt[i]);
         std::stable_sort(out.binNames.begin(), out.binNames.end(), [](const QString &a, const QString &b) {
             return QString::compare(a, b, Qt::CaseInsensitive) < 0;
         });
@@ -143,9 +173,12 @@ struct Summariser {
     }
 
     const base::FormatSettings &format;
-    OccupancyBuilder bins, pallets, palletsOfArticles;
-    BinListBuilder binLists;
-    QSet<QString> binSeen;
+    Interned areas, pallets, articleKeys, names;
+    OccupancyBuilder bins, palletTable, palletsOfArticles;
+    std::vector<std::vector<BinArticle>> binLists;  // by bin number
+    QHash<quint64, int> binRows;
+    std::vector<JournalRecord> newestReceipt;  // by pallet number
+    std::vector<bool> areaListed;              // by bin number: in binNames
     PlaceSummary out;
 };
 
@@ -179,6 +212,15 @@ const PlaceSummary &PlaceJournal::summary(app::Workspace &ws)
     path_ = path;
     stamp_ = stamp;
     return summary_;
+}
+
+int occupancyRowOfArticle(const Occupancy &table, const articles::Article &article)
+{
+    const QString name = asStored(article.name).trimmed();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].key.trimmed() == name)
+            return int(i);
+    return -1;
 }
 
 std::vector<BinArticle> binContents(const PlaceSummary &summary, const QString &bin, bool hideZero)

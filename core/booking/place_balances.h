@@ -73,6 +73,10 @@ private:
 // The summary of records given in journal order (tests, benchmarks).
 PlaceSummary summarisePlaces(const std::vector<JournalRecord> &records, const base::FormatSettings &format);
 
+// The row of "Paletten zu den Artikeln berechnen..." that belongs to the
+// article (its name as the journal keeps it); -1 when none.
+int occupancyRowOfArticle(const Occupancy &table, const articles::Article &article);
+
 // The bin overview's article list of one bin; with `hideZero` the rows whose
 // quantity is "0" are left out.
 std::vector<BinArticle> binContents(const PlaceSummary &summary, const QString &bin, bool hideZero);

@@ -5,6 +5,7 @@
 #include "core/dbase/dbf_error.h"
 #include "core/dbase/table.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace morvane::booking {
@@ -128,6 +129,73 @@ SetCsvImport importSetLinksCsv(app::Workspace &ws, QByteArrayView bytes, QChar s
         out.error = e.text();
     }
     return out;
+}
+
+SetCsvImport importSetLinksCsvFile(app::Workspace &ws, const QString &path, QChar separator, bool skipFirstLine)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ws.inform(13, base::Icon::Error);
+        SetCsvImport out;
+        out.opened = false;
+        return out;
+    }
+    return importSetLinksCsv(ws, file.readAll(), separator, skipFirstLine);
+}
+
+namespace {
+
+template <typename Change>
+QString onRecord(dbase::Table &table, std::uint32_t record, Change change)
+{
+    try {
+        if (!table.go(record) || table.isDeleted())
+            return QStringLiteral("Record not found.");
+        change();
+    } catch (const dbase::DbfError &e) {
+        table.cancel();
+        return e.text();
+    }
+    return {};
+}
+
+}  // namespace
+
+QString changeSetLink(dbase::Table &table, std::uint32_t record, const QString &set, const QString &component)
+{
+    return onRecord(table, record, [&] {
+        table.edit();
+        table.setFieldText(LArtNo, set);
+        if (table.fieldCount() > LLinkTo)
+            table.setFieldText(LLinkTo, component);
+        table.post();
+    });
+}
+
+QString insertSetLink(dbase::Table &table, std::uint32_t *record)
+{
+    try {
+        table.appendRecord();
+        if (record)
+            *record = table.recordNumber();
+    } catch (const dbase::DbfError &e) {
+        table.cancel();
+        return e.text();
+    }
+    return {};
+}
+
+QString deleteSetLink(dbase::Table &table, std::uint32_t record)
+{
+    return onRecord(table, record, [&] { table.deleteRecord(); });
+}
+
+QString linkedArticleName(const articles::ArticleList &list, const QString &key)
+{
+    for (const articles::Article &a : list)
+        if (a.view(articles::Barcode) == key || articles::checkartnr(a.field(articles::ArtikelNr), key))
+            return a.name;
+    return {};
 }
 
 int offerLinkCleanup(app::Workspace &ws, const QStringList &deletedNumbers)

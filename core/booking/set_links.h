@@ -53,9 +53,23 @@ QString appendSetLink(app::Workspace &ws, const SetLink &link);
 // separators inside them. Stops at the first record that cannot be stored.
 struct SetCsvImport {
     int added = 0;
-    QString error;  // the table's text when a record could not be stored
+    bool opened = true;  // false: the file could not be read (message 13 was shown)
+    QString error;       // the table's text when a record could not be stored
 };
 SetCsvImport importSetLinksCsv(app::Workspace &ws, QByteArrayView bytes, QChar separator, bool skipFirstLine);
+// The same from a file; message 13 when it cannot be read.
+SetCsvImport importSetLinksCsvFile(app::Workspace &ws, const QString &path, QChar separator, bool skipFirstLine);
+
+// The window's edits of one record of `table` (opened with openSetLinks).
+// Each answers the table's error text, empty when it was stored; a refused
+// change leaves the record as it was.
+QString changeSetLink(dbase::Table &table, std::uint32_t record, const QString &set, const QString &component);
+QString insertSetLink(dbase::Table &table, std::uint32_t *record);
+QString deleteSetLink(dbase::Table &table, std::uint32_t record);
+
+// The name beside a set or component number: the first article with a
+// number line equal to the text or that barcode; empty when none.
+QString linkedArticleName(const articles::ArticleList &articles, const QString &key);
 
 // After articles were deleted: when a record names one of their numbers
 // (either field, a line of the number), asks message 100 once; Yes deletes
