@@ -192,6 +192,9 @@ QString deleteSetLink(dbase::Table &table, std::uint32_t record)
 
 QString linkedArticleName(const articles::ArticleList &list, const QString &key)
 {
+    // An empty field names nothing, not the first article without a barcode.
+    if (key.isEmpty())
+        return {};
     for (const articles::Article &a : list)
         if (a.view(articles::Barcode) == key || articles::checkartnr(a.field(articles::ArtikelNr), key))
             return a.name;

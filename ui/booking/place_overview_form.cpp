@@ -58,9 +58,11 @@ PlaceOverviewForm::PlaceOverviewForm(app::Workspace &ws, const char *objectName,
     places_ = new StringTableModel(this);
     places_->setRows({t.translate(placeTitle)}, {});
     ListView1->setModel(places_);
-    connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
-        if (i.isValid())
-            showPlace(placeNames_.value(i.row()));
+    // Chosen means selected: the list sets a current row of its own when it
+    // takes the focus.
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+        showPlace(rows.isEmpty() ? QString() : placeNames_.value(rows.first().row()));
     });
     layout->addWidget(ListView1, 1);
     ListView2 = listView(this, "ListView2");
@@ -73,6 +75,8 @@ PlaceOverviewForm::PlaceOverviewForm(app::Workspace &ws, const char *objectName,
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    // Enter belongs to the search field, not to OK.
+    OKBtn->setAutoDefault(false);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -90,6 +94,9 @@ void PlaceOverviewForm::setPlaces(const QStringList &places)
         rows.push_back({p});
     places_->setRows({places_->headerData(0, Qt::Horizontal).toString()}, std::move(rows));
     SuchEd->clear();
+    // The search field takes the keys; a focused list would choose its
+    // first place by itself.
+    SuchEd->setFocus();
 }
 
 void PlaceOverviewForm::SuchEdReturn()
@@ -111,9 +118,9 @@ TStellPlatzBelForm::TStellPlatzBelForm(app::Workspace &ws, QWidget *parent)
     Menge0Check->setObjectName(QStringLiteral("Menge0Check"));
     static_cast<QVBoxLayout *>(layout())->insertWidget(3, Menge0Check);
     connect(Menge0Check, &QCheckBox::toggled, this, [this] {
-        const QModelIndex i = ListView1->currentIndex();
-        if (i.isValid())
-            showPlace(placeNames_.value(i.row()));
+        const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+        if (!rows.isEmpty())
+            showPlace(placeNames_.value(rows.first().row()));
     });
     articles_ = new StringTableModel(this);
     ListView2->setModel(articles_);
@@ -132,7 +139,7 @@ void TStellPlatzBelForm::showPlace(const QString &place)
 {
     i18n::Translator &t = ws_.translator;
     std::vector<QStringList> rows;
-    if (summary_ && placeNames_.contains(place))
+    if (summary_ && !ListView1->selectionModel()->selectedRows().isEmpty())
         for (const booking::BinArticle &a : booking::binContents(*summary_, place, Menge0Check->isChecked()))
             rows.push_back({a.article, a.barcode, a.artNo, a.quantity});
     articles_->setRows({t.translate(QStringLiteral("Artikelbezeichnung")), t.translate(QStringLiteral("Barcode")),
@@ -193,7 +200,9 @@ void TLagerPlatzForm::fill()
 
 void TLagerPlatzForm::showPlace(const QString &place)
 {
-    static_cast<RowsOnLocation *>(rows_)->setRows(booking::rowsOnLocation(ws_.articles, place));
+    const bool chosen = !ListView1->selectionModel()->selectedRows().isEmpty();
+    static_cast<RowsOnLocation *>(rows_)->setRows(chosen ? booking::rowsOnLocation(ws_.articles, place)
+                                                         : std::vector<int>());
 }
 
 int TLagerPlatzForm::articleRowAt(int row) const

@@ -135,6 +135,7 @@ TVerknForm::TVerknForm(app::Workspace &ws, QWidget *parent) : QDialog(parent), w
     CSVImportBtn->setDefault(true);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setAutoDefault(false);
     buttons->addWidget(CSVImportBtn);
     buttons->addStretch();
     buttons->addWidget(OKBtn);

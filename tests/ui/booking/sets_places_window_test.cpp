@@ -53,8 +53,12 @@ TEST_F(LinkWindow, FieldsShowTheCurrentRecordWithTheNamesOfItsArticles)
     EXPECT_EQ(form.DBEdit1->text(), s("100"));
     EXPECT_EQ(form.NameLabel1->text(), s("Korb"));
     EXPECT_EQ(form.NameLabel2->text(), s("Wein"));
-    form.DBEdit1->setText(s("999"));
-    EXPECT_EQ(form.NameLabel1->text(), QString());
+    // Article "Wein" has no number, "Korb" no barcode: neither is named by
+    // an empty field.
+    for (const char *text : {"999", ""}) {
+        form.DBEdit1->setText(s(text));
+        EXPECT_EQ(form.NameLabel1->text(), QString()) << text;
+    }
     EXPECT_TRUE(form.CSVImportBtn->isDefault());
     EXPECT_EQ(form.DBGrid1->model()->columnCount(), 4);
 }
@@ -116,6 +120,9 @@ TEST(PlaceWindows, BinOverviewListsTheBinsAndWhatLiesOnThem)
         base::FormatSettings::german());
     ui::TStellPlatzBelForm form(*t.ws);
     form.fill(summary);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.ListView2->model()->rowCount(), 0);  // no bin chosen yet
     QAbstractItemModel *bins = form.ListView1->model();
     ASSERT_EQ(bins->rowCount(), 2);
     EXPECT_EQ(bins->index(0, 0).data().toString(), QString());
@@ -137,6 +144,8 @@ TEST(PlaceWindows, BinOverviewListsTheBinsAndWhatLiesOnThem)
     QTest::keyClick(form.SuchEd, Qt::Key_Return);
     EXPECT_EQ(form.SuchEd->text(), s("Keller"));
     EXPECT_EQ(form.ListView1->currentIndex().row(), 1);
+    // Enter searched; it did not close the window.
+    EXPECT_TRUE(form.isVisible());
 }
 
 }  // namespace
