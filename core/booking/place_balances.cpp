@@ -160,6 +160,10 @@ struct Summariser {
         out.bins = bins.take(areas, articleKeys);
         out.pallets = palletTable.take(pallets, articleKeys);
         out.palletsOfArticles = palletsOfArticles.take(names, pallets);
+        for (bool pallet : {false, true})
+            for (const OccupancyRow &row : pallet ? out.pallets : out.bins)
+                for (const OccupancyEntry &e : row.entries)
+                    out.placesByArticleKey[e.key].push_back({pallet, row.key, e.quantity});
         for (std::size_t i = 0; i < binLists.size(); ++i)
             if (!binLists[i].empty())
                 out.binArticles.insert(areas.text(int(i)), std::move(binLists[i]));
@@ -234,7 +238,7 @@ std::vector<BinArticle> binContents(const PlaceSummary &summary, const QString &
 std::vector<ArticlePlace> placesOfArticle(const PlaceSummary &summary, const articles::Article &article)
 {
     // The article's key texts, one per number line, as its records carry them.
-    QSet<QString> keys;
+    QStringList keys;
     JournalRecord probe;
     probe[JArticle] = asStored(article.name);
     probe[JBarcode] = asStored(article.field(articles::Barcode));
@@ -243,14 +247,15 @@ std::vector<ArticlePlace> placesOfArticle(const PlaceSummary &summary, const art
         numbers << QString();
     for (const QString &n : std::as_const(numbers)) {
         probe[JArtNo] = asStored(n);
-        keys.insert(articleKeyText(probe));
+        if (!keys.contains(articleKeyText(probe)))
+            keys << articleKeyText(probe);
     }
     std::vector<ArticlePlace> out;
-    for (bool pallet : {false, true})
-        for (const OccupancyRow &row : pallet ? summary.pallets : summary.bins)
-            for (const OccupancyEntry &e : row.entries)
-                if (keys.contains(e.key))
-                    out.push_back({pallet, row.key, e.quantity});
+    for (const QString &key : std::as_const(keys))
+        for (const ArticlePlace &p : summary.placesByArticleKey.value(key))
+            out.push_back(p);
+    // Bins before pallets, whichever number line they were booked under.
+    std::stable_partition(out.begin(), out.end(), [](const ArticlePlace &p) { return !p.pallet; });
     return out;
 }
 

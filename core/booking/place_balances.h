@@ -46,6 +46,13 @@ struct BinArticle {
     QString quantity;
 };
 
+// A bin or pallet and what of one article lies there.
+struct ArticlePlace {
+    bool pallet = false;  // false: a bin
+    QString name;
+    base::Decimal quantity;
+};
+
 // Everything the place and pallet functions show, from one walk over the
 // journal.
 struct PlaceSummary {
@@ -55,6 +62,7 @@ struct PlaceSummary {
     QStringList binNames;         // every `Area`, the empty one included, sorted without regard to case
     QHash<QString, std::vector<BinArticle>> binArticles;
     QHash<QString, JournalRecord> newestPalletReceipt;
+    QHash<QString, std::vector<ArticlePlace>> placesByArticleKey;  // bins first, then pallets
     bool readable = true;  // false: the journal could not be read to its end
 };
 
@@ -82,11 +90,6 @@ int occupancyRowOfArticle(const Occupancy &table, const articles::Article &artic
 std::vector<BinArticle> binContents(const PlaceSummary &summary, const QString &bin, bool hideZero);
 
 // Every bin and pallet holding the article, as the occupancy lists show it.
-struct ArticlePlace {
-    bool pallet = false;  // false: a bin
-    QString name;
-    base::Decimal quantity;
-};
 std::vector<ArticlePlace> placesOfArticle(const PlaceSummary &summary, const articles::Article &article);
 
 // "Zeige Lagerplatz und Stellplätze...": `Kind`;`Amount` x `Area` for each of
