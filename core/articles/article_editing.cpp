@@ -1,5 +1,7 @@
 #include "core/articles/article_editing.h"
 
+#include "core/booking/set_links.h"
+
 #include "core/articles/article_identity.h"
 #include "core/articles/article_io.h"
 #include "core/articles/article_numbers.h"
@@ -319,6 +321,7 @@ DeleteOutcome deleteArticles(app::Workspace &ws, const settings::Session &sessio
                        + QStringLiteral(" / ") + now.time().toString(QStringLiteral("HH:mm:ss")));
     SharedAccess::EndWriteMow(ws);
     out.result = EditResult::Deleted;
+    booking::offerLinkCleanup(ws, out.deletedNumbers);
     return out;
 }
 

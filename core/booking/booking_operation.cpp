@@ -1,6 +1,59 @@
 #include "core/booking/booking_operation.h"
 
+#include "core/booking/set_booking.h"
+
 namespace morvane::booking {
+
+namespace {
+
+// The booking of the chosen article alone: its prompts, then buche. The set
+// components book through here too, each with prompts of its own.
+BookingOutcome bookWithPrompts(app::Workspace &ws, const settings::Session &session, const BookingRequest &request)
+{
+    BookingOutcome out;
+    out.direction = out.fieldDirection = request.direction;
+    out.fieldQuantity = request.quantity;
+    const int row = request.article.find(ws.articles);
+    if (row < 0) {
+        informArticleGone(ws, request.article);
+        return out;
+    }
+
+    // The prompts are answered before the write phase opens, so no other
+    // workstation waits while somebody types. They see the article as it
+    // was chosen; the list may be re-read while a dialog is open.
+    PromptRequest prompt;
+    prompt.article = ws.articles[std::size_t(row)];
+    prompt.quantity = request.quantity;
+    prompt.direction = request.direction;
+    prompt.autobooking = request.autobooking;
+    prompt.autobookingneedstellplatz = request.autobookingneedstellplatz;
+    prompt.autostellplatz = request.autostellplatz;
+    PromptMemory scratch;
+    PromptMemory &memory = request.memory ? *request.memory : scratch;
+    const PromptAnswers answers = BookingPrompts(ws, request.options, request.switches, memory).run(prompt);
+    if (answers.status == PromptStatus::Cancelled) {
+        out.result = BookingResult::Cancelled;
+        return out;
+    }
+
+    BookingContext context;
+    context.article = request.article;
+    context.quantity = answers.quantity;
+    context.direction = answers.direction;
+    context.userName = request.userName;
+    context.prompts = &answers;
+    context.launcher = request.launcher;
+    context.autobooking = request.autobooking;
+    context.barcodefilename = request.barcodefilename;
+    context.alsverkauf = request.alsverkauf;
+    out = bookAskingFirst(ws, session, request.options, context);
+    out.fieldQuantity = answers.quantity;
+    out.fieldDirection = answers.direction;
+    return out;
+}
+
+}  // namespace
 
 BookingOutcome bookChosenArticle(app::Workspace &ws, const settings::Session &session, const BookingRequest &request)
 {
@@ -22,42 +75,27 @@ BookingOutcome bookChosenArticle(app::Workspace &ws, const settings::Session &se
         out.noArticle = true;
         return out;
     }
-    const int row = request.article.find(ws.articles);
-    if (row < 0) {
-        informArticleGone(ws, request.article);
-        return out;
-    }
-
-    // The prompts are answered before the write phase opens, so no other
-    // workstation waits while somebody types. They see the article as it
-    // was chosen; the list may be re-read while a dialog is open.
-    PromptRequest prompt;
-    prompt.article = ws.articles[std::size_t(row)];
-    prompt.quantity = request.quantity;
-    prompt.direction = request.direction;
-    prompt.autostellplatz = request.autostellplatz;
-    PromptMemory scratch;
-    PromptMemory &memory = request.memory ? *request.memory : scratch;
-    const PromptAnswers answers = BookingPrompts(ws, request.options, request.switches, memory).run(prompt);
-    if (answers.status == PromptStatus::Cancelled) {
-        out.result = BookingResult::Cancelled;
-        return out;
-    }
-
-    BookingContext context;
-    context.article = request.article;
-    context.quantity = answers.quantity;
-    context.direction = answers.direction;
-    context.userName = request.userName;
-    context.prompts = &answers;
-    context.launcher = request.launcher;
-    context.barcodefilename = request.barcodefilename;
-    context.alsverkauf = request.alsverkauf;
-    out = bookAskingFirst(ws, session, request.options, context);
-    out.fieldQuantity = answers.quantity;
-    out.fieldDirection = answers.direction;
+    out = bookWithPrompts(ws, session, request);
     if (out.result != BookingResult::Booked)
         return out;
+
+    if (request.withSetComponents) {
+        const int row = request.article.find(ws.articles);
+        if (row >= 0) {
+            const articles::Article set = ws.articles[std::size_t(row)];
+            const articles::ArticleList list = ws.articles;
+            bookSetComponents(list, set, readSetLinks(ws), out.fieldQuantity, out.direction, request.options,
+                              ws.format, [&](const articles::ArticleIdentity &component, base::Decimal quantity) {
+                                  BookingRequest part = request;
+                                  part.article = component;
+                                  part.quantity = quantity;
+                                  part.direction = out.direction;
+                                  return bookWithPrompts(ws, session, part);
+                              });
+            // The components' bookings may have re-read the list.
+            out.row = request.article.find(ws.articles);
+        }
+    }
 
     switch (request.options.quantityReset) {
     case QuantityReset::Keep: break;

@@ -20,13 +20,20 @@ struct BookingRequest {
     QString barcodefilename;      // the scanner file being read, for the journal
     bool autostellplatz = false;  // the storage place was scanned: memory's place, not asked
     bool alsverkauf = false;  // booked out from an invoice as a sale
+    // A set books its components after itself (the links table).
+    bool withSetComponents = true;
+    // A booking by a program function: the prompts are skipped, but for the
+    // storage place when it is needed.
+    bool autobooking = false;
+    bool autobookingneedstellplatz = false;
 };
 
 // "Abgang/Zugang buchen": quantity and rights, the prompts through the
 // workspace's prompter (all of them before the write phase), buche with the
-// article found again by its identity, message 39 between phases, and the
-// quantity reset. The outcome carries what the caller acts on: the label
-// and order-mail wishes, and the quantity field and direction to show.
+// article found again by its identity, message 39 between phases, the
+// components of a set (each a booking of its own), and the quantity reset.
+// The outcome carries what the caller acts on: the label and order-mail
+// wishes, and the quantity field and direction to show.
 // The main window, the article dialog, batch inputs and morvane-cli all
 // book through it.
 BookingOutcome bookChosenArticle(app::Workspace &ws, const settings::Session &session, const BookingRequest &request);

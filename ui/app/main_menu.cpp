@@ -285,6 +285,14 @@ void functionsMenu(QMainWindow *w)
                                 "Artikel mit Menge 0 und Mindestbestand 0 löschen", "Inventur...",
                                 "Tagesgewinn...", "Kasse..."})
         m.item(QString::fromUtf8(caption), Hidden);
+    MenuBuilder places = m.submenu(QStringLiteral("Lagerplatz/Stellplatz Belegung"), Hidden);
+    for (const char *caption : {"Lagerplatz Belegung...", "Stellplatz Belegung...", "Artikel auf anderen Stellplatz buchen"})
+        places.item(QString::fromUtf8(caption));
+    MenuBuilder twice = m.submenu(QStringLiteral("Auf doppelte Belegung überprüfen"), Hidden);
+    for (const char *caption : {"Lagerplätze auf doppelte Belegung überprüfen...",
+                                "Artikelbezeichnung auf doppelte Belegung überprüfen...",
+                                "Lieferantenartikelnummern auf doppelte Belegung überprüfen..."})
+        twice.item(QString::fromUtf8(caption));
     m.separator();
     m.item(QStringLiteral("Artikel duplizieren..."));
     m.item(QStringLiteral("Zeige Bild..."));
@@ -309,6 +317,11 @@ void remainingMenus(QMainWindow *w)
     MenuBuilder calc = topMenu(w, QStringLiteral("Berechnungen"), Hidden);
     for (const char *caption : {"Produkt aus zwei Spalten berechnen...", "Summe einer Spalte berechnen...",
                                 "Preise anpassen...", "Werte addieren..."})
+        calc.item(QString::fromUtf8(caption));
+    for (const char *caption : {"Mögliche Mengen der Sets (verknüpfte Artikel) aus vorhandenen Bestandteilen errechnen...",
+                                "Palette finden...", "Belegung der Stellplätze berechnen...",
+                                "Belegung der Paletten berechnen...",
+                                "Paletten zu den Artikeln berechnen (markiere aktuellen Artikel)..."})
         calc.item(QString::fromUtf8(caption));
 
     MenuBuilder customers = topMenu(w, QStringLiteral("Kunden"));
@@ -420,7 +433,8 @@ QMenu *buildArticlePopupMenu(QMainWindow *window)
     m.item(QString::fromUtf8("Öffne Link..."));
     for (const char *caption : {"Chargen anzeigen...", "Alle Buchungen des gewählten Artikels zeigen...", "Lagerplätze des Artikels...",
                                 "Lieferant anzeigen...", "Artikel bestellen...", "In anderes Didur umbuchen...",
-                                "Auf anderen Lagerplatz umbuchen..."})
+                                "Auf anderen Lagerplatz umbuchen...", "Artikel auf anderen Stellplatz buchen",
+                                "Zeige Lagerplatz und Stellplätze..."})
         m.item(QString::fromUtf8(caption), Hidden);
     return popup;
 }
