@@ -39,10 +39,11 @@ QString batchNumber(QDate today, const QString &articleNumber)
     return today.toString(QStringLiteral("yyMMdd")) + GetFirstartnr(articleNumber);
 }
 
-ListChangeResult createBatchNumber(app::Workspace &ws, const ArticleIdentity &id)
+ListChangeResult createBatchNumber(app::Workspace &ws, const ArticleIdentity &id, int *row)
 {
     const QDate today = ws.clock.today();
-    return changeArticle(ws, id, [&](Article &a) { a.setField(Chargennr, batchNumber(today, a.field(ArtikelNr))); });
+    return changeArticle(
+        ws, id, [&](Article &a) { a.setField(Chargennr, batchNumber(today, a.field(ArtikelNr))); }, row);
 }
 
 base::Decimal batchTotal(const ArticleList &list, int row, const base::FormatSettings &format)
@@ -124,12 +125,12 @@ ListChangeResult writeBatchTotals(app::Workspace &ws, const QString &columnTitle
     });
 }
 
-ListChangeResult computeExpiryDate(app::Workspace &ws, const ArticleIdentity &id)
+ListChangeResult computeExpiryDate(app::Workspace &ws, const ArticleIdentity &id, int *row)
 {
     const QDate today = ws.clock.today();
     return changeArticle(ws, id, [&](Article &a) {
         a.setField(Haltbarkeitsdatum, expiryFromShelfLife(a.field(Haltbarkeit), today, ws.format));
-    });
+    }, row);
 }
 
 }  // namespace morvane::articles

@@ -15,7 +15,7 @@ namespace morvane::articles {
 // "Chargennummer erzeugen": two digits each of year, month and day, followed
 // by the first line of the article number.
 QString batchNumber(QDate today, const QString &articleNumber);
-ListChangeResult createBatchNumber(app::Workspace &ws, const ArticleIdentity &id);
+ListChangeResult createBatchNumber(app::Workspace &ws, const ArticleIdentity &id, int *row = nullptr);
 
 // The total "Menge" of the batches of one row; quantities that are not
 // numbers count nothing.
@@ -32,8 +32,10 @@ QString batchTotalText(app::Workspace &ws, int row);
 // on Yes every row's batch total goes into "Freie Spalte 5".
 ListChangeResult writeBatchTotals(app::Workspace &ws, const QString &columnTitle);
 
+// Both answer in `row` the row they changed: the batch number and the expiry
+// date are part of the article's identity.
 // "Haltbarkeitsdatum berechnen": today plus "Haltbarkeit" days, empty when
 // that is not a whole number.
-ListChangeResult computeExpiryDate(app::Workspace &ws, const ArticleIdentity &id);
+ListChangeResult computeExpiryDate(app::Workspace &ws, const ArticleIdentity &id, int *row = nullptr);
 
 }  // namespace morvane::articles

@@ -150,7 +150,7 @@ ListChangeResult changeAll(app::Workspace &ws, const std::function<void()> &chan
 }
 
 ListChangeResult changeArticle(app::Workspace &ws, const ArticleIdentity &id,
-                               const std::function<void(Article &)> &change)
+                               const std::function<void(Article &)> &change, int *changedRow)
 {
     if (!id.valid)
         return ListChangeResult::NotFound;
@@ -162,6 +162,8 @@ ListChangeResult changeArticle(app::Workspace &ws, const ArticleIdentity &id,
             return false;
         }
         change(ws.articles[std::size_t(row)]);
+        if (changedRow)
+            *changedRow = row;
         return true;
     });
     return fromChange(result, notFound);

@@ -52,8 +52,9 @@ ListChangeResult resetAllStock(app::Workspace &ws);
 
 // Runs `change` on the whole list inside a write phase and saves.
 ListChangeResult changeAll(app::Workspace &ws, const std::function<void()> &change);
-// Runs `change` on the row of `id` inside a write phase and saves.
+// Runs `change` on the row of `id` inside a write phase and saves. `row`
+// receives the row it changed (the identity may change with the article).
 ListChangeResult changeArticle(app::Workspace &ws, const ArticleIdentity &id,
-                               const std::function<void(Article &)> &change);
+                               const std::function<void(Article &)> &change, int *row = nullptr);
 
 }  // namespace morvane::articles

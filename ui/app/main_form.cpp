@@ -28,6 +28,7 @@
 #include "ui/articles/article_actions.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/articles/neuer_artikel_form.h"
+#include "ui/articles/search_actions.h"
 #include "ui/articles/sort_spalte_form.h"
 #include "ui/articles/spalten_ausblenden_form.h"
 #include "ui/articles/spalten_umbenennen_form.h"
@@ -153,6 +154,7 @@ void TMainForm::FormCreate()
          [this] { addressActions_->Kundenverwaltung1Click(); }});
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
     new ListPrintActions(*this);
+    searchActions_ = new SearchActions(*this);
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
     labelActions_ = new LabelActions(*this, *ws_, printer0_, [this] { return bookingActions_->selectedRow(); });
     labelActions_->wireArticleDialog(*articleActions_->NeuerArtikelForm());
@@ -455,6 +457,7 @@ void TMainForm::FormShow()
     userActions_->startLogin();
     if (!isVisible())
         return;  // the start login was cancelled and closed the window
+    searchActions_->started();
     Timer2.start();
 }
 

@@ -32,6 +32,7 @@ class ArticleTableModel;
 class BookingActions;
 class JournalActions;
 class LabelActions;
+class SearchActions;
 class UserActions;
 class WarehouseActions;
 
@@ -56,6 +57,8 @@ public:
     JournalActions *journalActions() const { return journalActions_; }
     // Barcode labels; printArticleLabel is the automatic label after an issue.
     LabelActions *labelActions() const { return labelActions_; }
+    // Search, list calculations, batches, expiry check, stock reset.
+    SearchActions *searchActions() const { return searchActions_; }
     ArticleTableModel *articleModel() const { return model_; }
     QTableView *articleView() const { return ListView1; }
     bool noAutoExport() const { return noautoexport_; }
@@ -122,6 +125,7 @@ private:
     BookingActions *bookingActions_ = nullptr;
     JournalActions *journalActions_ = nullptr;
     LabelActions *labelActions_ = nullptr;
+    SearchActions *searchActions_ = nullptr;
     WarehouseActions *warehouseActions_ = nullptr;
 
     bool isnotfirst_ = false;
