@@ -11,25 +11,21 @@ namespace morvane::articles {
 
 namespace {
 
-// The distinct number lines of a row. Rows without a number are batches of
-// each other; they share the empty line.
-QStringList batchLines(const Article &a)
+// The distinct number lines of a row, as views into it. Rows without a
+// number are batches of each other: they share the empty line.
+void batchLines(QStringView field, std::vector<QStringView> &lines)
 {
-    const QString field = a.field(ArtikelNr);
-    if (field.isEmpty())
-        return {QString()};
-    QStringList lines;
-    for (const QString &line : numberLines(field))
-        if (!line.isEmpty() && !lines.contains(line))
-            lines << line;
-    return lines;
-}
-
-QString bucketKey(const QString &name, const QString &line)
-{
-    // A name cannot hold a line break that survives the file, so the pair
-    // cannot collide with another.
-    return name + u'\n' + line;
+    lines.clear();
+    if (field.isEmpty()) {
+        lines.push_back(field);
+        return;
+    }
+    for (QStringView line : field.tokenize(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.isEmpty() && std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(line);
+    }
 }
 
 }  // namespace
@@ -66,39 +62,63 @@ base::Decimal batchTotal(const ArticleList &list, int row, const base::FormatSet
 std::vector<base::Decimal> batchTotals(const ArticleList &list, const base::FormatSettings &format)
 {
     const std::size_t n = list.size();
-    std::vector<QStringList> lines(n);
     std::vector<base::Decimal> quantity(n);
-    // Rows per (name, number line), and the sum of each such bucket.
-    QHash<QString, std::vector<int>> buckets;
-    QHash<QString, base::Decimal> bucketSums;
+    // One bucket per (name, number line), with the sum of its rows. Nothing
+    // changes in the list here, so the keys can be views into the rows.
+    QHash<std::pair<QStringView, QStringView>, int> bucketOf;
+    bucketOf.reserve(qsizetype(n));
+    std::vector<base::Decimal> bucketSum;
+    std::vector<int> onlyBucket(n, -1);       // the bucket of a row with one number line
+    std::vector<std::vector<int>> severalOf;  // the buckets of rows with several
+    std::vector<int> severalIndex(n, -1);
+    std::vector<QStringView> lines;
     for (std::size_t i = 0; i < n; ++i) {
         const Article &a = list[i];
-        lines[i] = batchLines(a);
         if (const auto v = base::Decimal::parse(a.view(Menge), format))
             quantity[i] = *v;
-        for (const QString &line : lines[i]) {
-            const QString key = bucketKey(a.name, line);
-            buckets[key].push_back(int(i));
-            bucketSums[key] += quantity[i];
+        batchLines(a.view(ArtikelNr), lines);
+        std::vector<int> buckets;
+        for (QStringView line : lines) {
+            const std::pair<QStringView, QStringView> key(a.name, line);
+            auto it = bucketOf.constFind(key);
+            if (it == bucketOf.cend()) {
+                it = bucketOf.insert(key, int(bucketSum.size()));
+                bucketSum.emplace_back();
+            }
+            bucketSum[std::size_t(*it)] += quantity[i];
+            buckets.push_back(*it);
+        }
+        if (buckets.size() == 1) {
+            onlyBucket[i] = buckets.front();
+        } else {
+            severalIndex[i] = int(severalOf.size());
+            severalOf.push_back(std::move(buckets));
         }
     }
     std::vector<base::Decimal> totals(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (onlyBucket[i] >= 0)
+            totals[i] = bucketSum[std::size_t(onlyBucket[i])];
+    if (severalOf.empty())
+        return totals;
+
+    // Rows with several numbers (or none that counts): the rows sharing any
+    // of them, each counted once, the row itself included.
+    std::vector<std::vector<int>> rowsOf(bucketSum.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (onlyBucket[i] >= 0)
+            rowsOf[std::size_t(onlyBucket[i])].push_back(int(i));
+        else
+            for (int b : severalOf[std::size_t(severalIndex[i])])
+                rowsOf[std::size_t(b)].push_back(int(i));
+    }
     std::vector<int> seen;
     for (std::size_t i = 0; i < n; ++i) {
-        const QString &name = list[i].name;
-        if (lines[i].size() == 1) {
-            // The usual case: one number, one bucket that already holds the sum.
-            totals[i] = bucketSums.value(bucketKey(name, lines[i].front()));
+        if (severalIndex[i] < 0)
             continue;
-        }
-        // Several numbers: the rows sharing any of them, each counted once.
-        seen.clear();
-        seen.push_back(int(i));
-        for (const QString &line : lines[i]) {
-            const auto it = buckets.constFind(bucketKey(name, line));
-            if (it != buckets.cend())
-                seen.insert(seen.end(), it->begin(), it->end());
-        }
+        seen.assign(1, int(i));
+        for (int b : severalOf[std::size_t(severalIndex[i])])
+            seen.insert(seen.end(), rowsOf[std::size_t(b)].begin(), rowsOf[std::size_t(b)].end());
         std::sort(seen.begin(), seen.end());
         seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
         for (int r : seen)

@@ -57,24 +57,32 @@ void applyGroupSumsToAll(ArticleList &list, const GroupSumRule &rule, const base
 {
     if (!validField(rule.keyField) || !validField(rule.valueField) || !validField(rule.targetField))
         return;
-    QHash<QString, base::Decimal> sums;
-    sums.reserve(qsizetype(list.size()));
-    for (const Article &a : list) {
-        base::Decimal &sum = sums[a.field(rule.keyField)];
-        if (const auto v = base::Decimal::parse(a.view(rule.valueField), format))
-            sum += *v;
+    // First every row's group and the groups' sums, while nothing changes
+    // (the keys are views into the rows); then the rows are written.
+    QHash<QStringView, int> groupOf;
+    groupOf.reserve(qsizetype(list.size()));
+    std::vector<int> group(list.size());
+    std::vector<base::Decimal> sums;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const QStringView key = list[i].view(rule.keyField);
+        auto it = groupOf.constFind(key);
+        if (it == groupOf.cend()) {
+            it = groupOf.insert(key, int(sums.size()));
+            sums.emplace_back();
+        }
+        group[i] = *it;
+        if (const auto v = base::Decimal::parse(list[i].view(rule.valueField), format))
+            sums[std::size_t(*it)] += *v;
     }
-    // The same sum is written into many rows: format each group once.
-    QHash<QString, QString> texts;
-    texts.reserve(sums.size());
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-        texts.insert(it.key(), it.value().toString(format.decimalSeparator));
-    for (Article &a : list) {
-        const QString key = a.field(rule.keyField);
-        if (key.isEmpty() && rule.skipEmptyKey)
-            a.setField(rule.targetField, QString());
-        else
-            a.setField(rule.targetField, texts.value(key));
+    std::vector<QString> texts(sums.size());
+    for (std::size_t g = 0; g < sums.size(); ++g)
+        texts[g] = sums[g].toString(format.decimalSeparator);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Article &a = list[i];
+        const bool empty = rule.skipEmptyKey && a.view(rule.keyField).isEmpty();
+        const QString &text = empty ? QString() : texts[std::size_t(group[i])];
+        if (a.view(rule.targetField) != text)
+            a.setField(rule.targetField, text);
     }
 }
 
