@@ -4,6 +4,9 @@
 #include "core/articles/expiry_check.h"
 #include "core/articles/list_changes.h"
 #include "core/articles/list_totals.h"
+#include "core/articles/text_printout.h"
+#include "core/printing/plain_text_printer.h"
+#include "core/printing/recording_canvas.h"
 #include "core/base/marker_file.h"
 
 #include "support/temp_workspace.h"
@@ -282,6 +285,21 @@ TEST(Expiry, CheckListsExpiredAndDueRowsAtTheBoundaries)
     // rows without a date keep it.
     EXPECT_EQ(markExpiryColours(*t.ws), ListChangeResult::Saved);
     EXPECT_EQ(t.column(Farbe), (Texts{s(""), s("AAFFFF"), s("AAFFFF"), s(""), s(""), s("FF00FF"), s("FF00FF")}));
+}
+
+TEST(TextPrintout, KeepsItsMarginOnEverySide)
+{
+    for (const int tenths : {5, 7}) {
+        printing::RecordingCanvas canvas({2000, 3000}, 300, true);
+        const auto draw = plainTextPrintout({s("Wert des Bestandes: 3,00"), s("zweite Zeile")}, tenths,
+                                            printing::PlainTextPrinter::defaultFont());
+        EXPECT_EQ(draw(canvas, 1, true), 1);
+        const auto texts = canvas.opsOf(printing::RecordingCanvas::Kind::TextOut);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0].points[0].x, 30 * tenths) << tenths;
+        EXPECT_EQ(texts[0].points[0].y, 30 * tenths) << tenths;
+        EXPECT_GT(texts[1].points[0].y, texts[0].points[0].y);
+    }
 }
 
 }  // namespace
