@@ -84,23 +84,23 @@ SearchActions::SearchActions(TMainForm &form)
         if (tillInput)
             tillInput(GetFirstartnr(ws_.articles[std::size_t(row)].field(ArtikelNr)));
     };
-    resultsForm_->printResults = [this](const std::vector<SearchResultsModel::Hit> &hits) {
+    // "Drucken..." and "CSV Export..." work on the marked rows: mark the hits.
+    auto markHits = [this](const std::vector<SearchResultsModel::Hit> &hits) {
         const std::vector<bool> mask = rowMask(ws_.articles.size(), hits, ws_.articles);
         std::vector<int> rows;
         for (std::size_t i = 0; i < mask.size(); ++i)
             if (mask[i])
                 rows.push_back(int(i));
         selectRows(rows);
+        return mask;
+    };
+    resultsForm_->printResults = [this, markHits](const std::vector<SearchResultsModel::Hit> &hits) {
+        const std::vector<bool> mask = markHits(hits);
         if (auto *printing = form_.findChild<ListPrintActions *>())
             printing->printRows(mask);
     };
-    resultsForm_->exportResults = [this](const std::vector<SearchResultsModel::Hit> &hits) {
-        const std::vector<bool> mask = rowMask(ws_.articles.size(), hits, ws_.articles);
-        std::vector<int> rows;
-        for (std::size_t i = 0; i < mask.size(); ++i)
-            if (mask[i])
-                rows.push_back(int(i));
-        selectRows(rows);
+    resultsForm_->exportResults = [this, markHits](const std::vector<SearchResultsModel::Hit> &hits) {
+        markHits(hits);
         if (QAction *exporting = action(QStringLiteral("Markierte Artikel exportieren...")))
             exporting->trigger();
     };
@@ -170,12 +170,13 @@ std::vector<int> SearchActions::selectedRows() const
     return rows;
 }
 
-void SearchActions::selectRows(const std::vector<int> &rows)
+void SearchActions::selectRows(const std::vector<int> &rows, bool add)
 {
     QItemSelection selection;
     for (int row : rows)
         selection.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
-    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->selectionModel()->select(selection, (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect)
+                                                   | QItemSelectionModel::Rows);
 }
 
 void SearchActions::showRow(int row)
@@ -287,11 +288,29 @@ void SearchActions::scanSearch(const QString &text)
         showRow(hit);
 }
 
-void SearchActions::reloadKeeping(const ArticleIdentity &id)
+SearchActions::Marks SearchActions::marks() const
+{
+    Marks m;
+    const std::vector<ArticleIdentity> ids = identitiesOf(ws_.articles);
+    for (int row : selectedRows())
+        if (std::size_t(row) < ids.size())
+            m.marked.push_back(ids[std::size_t(row)]);
+    m.current = ArticleIdentity::of(ws_.articles, currentRow());
+    return m;
+}
+
+void SearchActions::reloadKeeping(const Marks &m)
 {
     form_.reloadArticleList();
-    if (id.valid)
-        showRow(id.find(ws_.articles));
+    const ArticleIdentityIndex index(ws_.articles);
+    const int current = m.current.valid ? index.find(m.current) : -1;
+    if (current >= 0)
+        showRow(current);
+    std::vector<int> rows;
+    for (const ArticleIdentity &id : m.marked)
+        if (const int row = index.find(id); row >= 0)
+            rows.push_back(row);
+    selectRows(rows, true);
 }
 
 void SearchActions::ProduktauszweiSpaltenbilden1Click()
@@ -301,7 +320,7 @@ void SearchActions::ProduktauszweiSpaltenbilden1Click()
     if (produktForm_->exec() != QDialog::Accepted)
         return;
     produktForm_->store(ws_.options);
-    const ArticleIdentity keep = ArticleIdentity::of(ws_.articles, currentRow());
+    const Marks keep = marks();
     applyProductsToAll(ws_);
     reloadKeeping(keep);
 }
@@ -344,7 +363,7 @@ void SearchActions::WerteAddierenClick()
                                           {QStringLiteral("AddierenCheck"), r.enabled}});
     if (!r.enabled)
         return;
-    const ArticleIdentity keep = ArticleIdentity::of(ws_.articles, currentRow());
+    const Marks keep = marks();
     applyGroupSumsToAll(ws_, r);
     reloadKeeping(keep);
 }
@@ -363,14 +382,10 @@ void SearchActions::PreisedermarkiertenArtikelanpassen1Click()
 {
     // The marked articles as they are now; the list may be re-read while the
     // window is open.
-    std::vector<ArticleIdentity> marked;
-    const std::vector<ArticleIdentity> ids = identitiesOf(ws_.articles);
-    for (int row : selectedRows())
-        marked.push_back(ids[std::size_t(row)]);
-    const ArticleIdentity keep = ArticleIdentity::of(ws_.articles, currentRow());
+    const Marks keep = marks();
     if (preiseForm_->exec() != QDialog::Accepted)
         return;
-    adjustPrices(ws_, marked, preiseForm_->adjustment());
+    adjustPrices(ws_, keep.marked, preiseForm_->adjustment());
     reloadKeeping(keep);
 }
 
@@ -396,7 +411,7 @@ void SearchActions::MengeallerChargendesArtikelsanzeigen1Click()
 void SearchActions::GesamtmengenallerChargenindie5freieSpalteeintragen1Click()
 {
     const QString title = model_->columnTitle(ws_.articleSettings.spalte.inverseAt(FreieSpalte5) + 1);
-    const ArticleIdentity keep = ArticleIdentity::of(ws_.articles, currentRow());
+    const Marks keep = marks();
     if (writeBatchTotals(ws_, title) != ListChangeResult::Cancelled)
         reloadKeeping(keep);
 }
@@ -425,7 +440,7 @@ void SearchActions::PruefeHaltBarkeit()
 {
     const ExpirySettings s = pruefForm_->settings();
     if (s.markColour) {
-        const ArticleIdentity keep = ArticleIdentity::of(ws_.articles, currentRow());
+        const Marks keep = marks();
         markExpiryColours(ws_);
         reloadKeeping(keep);
         return;
@@ -446,7 +461,7 @@ void SearchActions::started()
 
 void SearchActions::AlleBestndeauf0setzen1Click()
 {
-    const ArticleIdentity keep = ArticleIdentity::of(ws_.articles, currentRow());
+    const Marks keep = marks();
     if (resetAllStock(ws_) != ListChangeResult::Cancelled)
         reloadKeeping(keep);
 }

@@ -87,13 +87,20 @@ private:
     QAction *action(const QString &caption) const;
     int currentRow() const;
     std::vector<int> selectedRows() const;
-    void selectRows(const std::vector<int> &rows);
+    void selectRows(const std::vector<int> &rows, bool add = false);
     // Selects a row, puts it 50 pixels below the top and focuses the list.
     void showRow(int row);
     QStringList fieldTitles() const;
     QStringList displayTitles() const;
     void showResults(const std::vector<int> &hits);
-    void reloadKeeping(const articles::ArticleIdentity &id);
+    // The marked rows and the current one, to be found again after a change
+    // re-read the list.
+    struct Marks {
+        std::vector<articles::ArticleIdentity> marked;
+        articles::ArticleIdentity current;
+    };
+    Marks marks() const;
+    void reloadKeeping(const Marks &marks);
     void showValues(const QString &title, const QStringList &lines);
     bool showResultsWindow() const;
 

@@ -239,6 +239,7 @@ TEST(SearchWindows, PriceAdjustmentOfTheMarkedIsSavedAndTheStockValueFollows)
     EXPECT_EQ(w.onDisk(EkPreis), (Texts{s("11"), s("10"), s("11")}));
     EXPECT_EQ(w.onDisk(VkPreis), (Texts{s("16,5"), s("15"), s("16,5")}));
     EXPECT_EQ(w.onDisk(Wert), (Texts{s("22,00"), s("10,00"), s("33,00")}));
+    EXPECT_EQ(w.selected(), (std::vector<int>{0, 2})) << "the marks stay for the next step";
 
     ui::TWertdesBestandesForm *value = w.actions->WertdesBestandesForm();
     QString shown;
