@@ -219,6 +219,46 @@ TEST(SearchWindows, SearchListsHitsAndAClickOrWeitersuchenSelects)
     EXPECT_EQ(results->model()->data(results->model()->index(1, 0), Qt::DisplayRole).toString(), s("Brot"));
 }
 
+TEST(SearchWindows, ScanFieldSearchJumpsOrListsAsTheOptionSays)
+{
+    Window w({makeArticle(s("Milch")), makeArticle(s("Brot")), makeArticle(s("Vollmilch"))});
+    QAction *listAll = w.item("Suchergebnisfenster anzeigen, nicht nur zum 1. Treffer springen");
+    ASSERT_TRUE(listAll && listAll->isChecked());
+    listAll->setChecked(false);
+    w.actions->scanSearch(s("MILCH"));
+    EXPECT_EQ(w.selected(), (std::vector<int>{0}));
+    w.actions->scanSearch(s("MILCH"));
+    EXPECT_EQ(w.selected(), (std::vector<int>{2}));
+    w.actions->scanSearch(s("brot"));
+    EXPECT_EQ(w.selected(), (std::vector<int>{1})) << "another text starts at the top";
+    EXPECT_FALSE(w.actions->SuchErgebnisseForm()->isVisible());
+
+    listAll->setChecked(true);
+    w.actions->scanSearch(s("milch"));
+    EXPECT_TRUE(w.actions->SuchErgebnisseForm()->isVisible());
+    EXPECT_EQ(w.actions->SuchErgebnisseForm()->model()->rowCount(), 2);
+}
+
+TEST(SearchWindows, ProductsStartAsFreeColumnsAndAreSaved)
+{
+    Window w({makeArticle(s("A"), {{FreieSpalte1, s("2,5")}, {FreieSpalte2, s("4")}}),
+              makeArticle(s("B"), {{FreieSpalte1, s("3")}, {FreieSpalte2, s("")}})});
+    ui::TProduktBerechnenForm *products = w.actions->ProduktBerechnenForm();
+    whenModal(products, [&](QWidget *) {
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(products->Combos[std::size_t(3 * row)]->currentText(), s("Freie Spalte 3"));
+            EXPECT_EQ(products->Combos[std::size_t(3 * row + 1)]->currentText(), s("Freie Spalte 1"));
+            EXPECT_EQ(products->Combos[std::size_t(3 * row + 2)]->currentText(), s("Freie Spalte 2"));
+            EXPECT_FALSE(products->ProduktCheck[std::size_t(row)]->isChecked());
+        }
+        products->ProduktCheck[0]->setChecked(true);
+        products->accept();
+    });
+    w.item("Produkt aus zwei Spalten bilden...")->trigger();
+    EXPECT_EQ(w.onDisk(FreieSpalte3), (Texts{s("10,00"), s("0")}));
+    EXPECT_TRUE(w.form->workspace().options.productEnabled[0]);
+}
+
 TEST(SearchWindows, PriceAdjustmentOfTheMarkedIsSavedAndTheStockValueFollows)
 {
     Window w({makeArticle(s("A"), {{Menge, s("2")}, {EkPreis, s("10")}, {VkPreis, s("15")}, {Wert, s("20,00")}}),
