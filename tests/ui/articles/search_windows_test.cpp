@@ -41,10 +41,14 @@ namespace {
 // The main window on a data folder holding `list`, with German number and
 // date formats.
 struct Window {
-    explicit Window(const ArticleList &list)
+    // `beforeStart` runs with the per-user folders in place, before the
+    // window is created.
+    explicit Window(const ArticleList &list, const std::function<void()> &beforeStart = {})
     {
         qputenv("XDG_DATA_HOME", userHome.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", userHome.path().toUtf8());
+        if (beforeStart)
+            beforeStart();
         base::SystemClock clock;
         base::ScriptedPrompter prompter;
         const QString folder = data.path() + u'/';
@@ -357,6 +361,32 @@ TEST(SearchWindows, ExpiryCheckShowsWhatIsDueAndNothingWhenNothingIs)
     w.actions->PruefeHaltBarkeit();
     QTest::qWait(50);
     EXPECT_FALSE(opened);
+}
+
+TEST(SearchWindows, ExpiryCheckAtStartWhenItIsSetTo)
+{
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd.MM.yyyy"));
+    QString shown;
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&shown, poll] {
+        auto *show = qobject_cast<ui::THaltBarShowForm *>(QApplication::activeModalWidget());
+        if (!show)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        shown = show->Memo1->toPlainText();
+        show->accept();
+    });
+    poll->start(10);
+    i18n::Dictionary dictionary;
+    i18n::Translator translator(dictionary);
+    Window w({makeArticle(s("Alt"), {{ArtikelNr, s("5")}, {Haltbarkeitsdatum, yesterday}})}, [&] {
+        ui::THaltBarPruefForm settings(translator);
+        settings.setSettings({14, true, false});
+        settings.saveState();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
+    EXPECT_EQ(shown, s("Bereits abgelaufen:\nAlt  ;  5  ;    ;  ") + yesterday + s("\nWarnungen:"));
 }
 
 TEST(SearchWindows, StockResetAnsweredYesThenNoKeepsTheMinimums)
