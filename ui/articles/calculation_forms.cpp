@@ -180,7 +180,7 @@ articles::GroupSumRule TWerteAddierenForm::rule() const
     return r;
 }
 
-TWertdesBestandesForm::TWertdesBestandesForm(QWidget *parent) : QDialog(parent)
+TWertdesBestandesForm::TWertdesBestandesForm(i18n::Translator &translator, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("WertdesBestandesForm"));
     setWindowTitle(QStringLiteral("Wert des Bestandes"));
@@ -208,6 +208,7 @@ TWertdesBestandesForm::TWertdesBestandesForm(QWidget *parent) : QDialog(parent)
         if (print)
             print(lines_);
     });
+    TranslateComponents(this, translator);
     connect(DruckereinrichtenBtn, &QPushButton::clicked, this, [this] {
         if (setupPrinter)
             setupPrinter();

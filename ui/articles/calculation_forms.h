@@ -66,7 +66,7 @@ public:
 class TWertdesBestandesForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit TWertdesBestandesForm(QWidget *parent = nullptr);
+    TWertdesBestandesForm(i18n::Translator &translator, QWidget *parent = nullptr);
     void showLines(const QStringList &lines);
 
     std::function<void(const QStringList &lines)> print;

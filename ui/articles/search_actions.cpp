@@ -9,6 +9,7 @@
 #include "core/printing/plain_text_printer.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/printer_slots.h"
 #include "ui/app/window_state.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/articles/calculation_forms.h"
@@ -58,7 +59,7 @@ SearchActions::SearchActions(TMainForm &form)
     produktForm_ = new TProduktBerechnenForm(tr, &form);
     summeForm_ = new TSummeForm(tr, &form);
     werteForm_ = new TWerteAddierenForm(tr, &form);
-    wertForm_ = new TWertdesBestandesForm(&form);
+    wertForm_ = new TWertdesBestandesForm(tr, &form);
     preiseForm_ = new TPreiseAnpassenForm(tr, &form);
     pruefForm_ = new THaltBarPruefForm(tr, &form);
     showForm_ = new THaltBarShowForm(tr, &form);
@@ -110,7 +111,8 @@ SearchActions::SearchActions(TMainForm &form)
     };
     wertForm_->setupPrinter = [this] {
         QPrintDialog dialog(&form_.generalPrinter(), wertForm_);
-        dialog.exec();
+        if (dialog.exec() == QDialog::Accepted)
+            PrinterSlots::save(PrinterSlots::General, form_.generalPrinter());
     };
     showForm_->print = [this](const QString &text) {
         printOn(form_.generalPrinter(), ws_.translator.message(40),
