@@ -30,6 +30,7 @@
 #include "ui/articles/article_actions.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/articles/neuer_artikel_form.h"
+#include "ui/articles/search_actions.h"
 #include "ui/articles/sort_spalte_form.h"
 #include "ui/articles/spalten_ausblenden_form.h"
 #include "ui/articles/spalten_umbenennen_form.h"
@@ -160,6 +161,7 @@ void TMainForm::FormCreate()
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
     new ListPrintActions(*this);
     installDocumentWindow(*this);
+    searchActions_ = new SearchActions(*this);
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
     labelActions_ = new LabelActions(*this, *ws_, printer0_, [this] { return bookingActions_->selectedRow(); });
     (new SetsPlacesActions(*this, userActions_->session()))->reloadList = [this] { reloadList(); };
@@ -499,6 +501,7 @@ void TMainForm::FormShow()
     userActions_->startLogin();
     if (!isVisible())
         return;  // the start login was cancelled and closed the window
+    searchActions_->started();
     Timer2.start();
 }
 

@@ -34,6 +34,7 @@ class JournalActions;
 class LabelActions;
 class ScanActions;
 class PurchasingActions;
+class SearchActions;
 class UserActions;
 class WarehouseActions;
 
@@ -61,6 +62,8 @@ public:
     LabelActions *labelActions() const { return labelActions_; }
     // Order proposals, order mails, the order journal and the order list.
     PurchasingActions *purchasingActions() const { return purchasingActions_; }
+    // Search, list calculations, batches, expiry check, stock reset.
+    SearchActions *searchActions() const { return searchActions_; }
     ArticleTableModel *articleModel() const { return model_; }
     QTableView *articleView() const { return ListView1; }
     bool noAutoExport() const { return noautoexport_; }
@@ -130,6 +133,7 @@ private:
     ScanActions *scanActions_ = nullptr;
     JournalActions *journalActions_ = nullptr;
     LabelActions *labelActions_ = nullptr;
+    SearchActions *searchActions_ = nullptr;
     WarehouseActions *warehouseActions_ = nullptr;
     PurchasingActions *purchasingActions_ = nullptr;
 

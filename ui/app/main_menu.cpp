@@ -278,9 +278,12 @@ void functionsMenu(QMainWindow *w)
     m.item(QStringLiteral("Rechnung/Angebot/Lieferschein drucken..."), Shown, QKeySequence(Qt::Key_F4));
     m.item(QStringLiteral("Packliste drucken..."), Hidden);
     m.separator();
-    for (const char *caption : {"Chargennummer generieren...", "Haltbarkeit prüfen...",
-                                "Lagerplätze anzeigen...", "Buchungen aus CSV Datei importieren...",
-                                "Wert des Bestandes...", "Verbrauch berechnen...", "Doppelte Artikel suchen...",
+    for (const char *caption : {"Chargennummer erzeugen", "Menge aller Chargen des Artikels anzeigen...",
+                                "Gesamtmengen aller Chargen in die 5. freie Spalte eintragen...",
+                                "Haltbarkeitsdatum berechnen", "Haltbarkeitsdaten überprüfen..."})
+        m.item(QString::fromUtf8(caption), Hidden);
+    for (const char *caption : {"Lagerplätze anzeigen...", "Buchungen aus CSV Datei importieren...",
+                                "Verbrauch berechnen...", "Doppelte Artikel suchen...",
                                 "Doppelte Lieferanten Artikelnummern suchen...",
                                 "Artikel mit Menge 0 und Mindestbestand 0 löschen", "Inventur...",
                                 "Tagesgewinn...", "Kasse..."})
@@ -315,8 +318,12 @@ void functionsMenu(QMainWindow *w)
 void remainingMenus(QMainWindow *w)
 {
     MenuBuilder calc = topMenu(w, QStringLiteral("Berechnungen"), Hidden);
-    for (const char *caption : {"Produkt aus zwei Spalten berechnen...", "Summe einer Spalte berechnen...",
-                                "Preise anpassen...", "Werte addieren..."})
+    for (const char *caption : {"Produkt aus zwei Spalten bilden...", "Gesamtsumme aus einer Spalte bilden...",
+                                "Gesamtmenge aller markierten Artikel berechnen...",
+                                "Werte (z.B. Menge) von Artikeln mit gleichem Wert in einer Spalte (z.B. "
+                                "Artikelnummer) addieren...",
+                                "Wert des Bestandes anzeigen...", "Verkaufswert aller Waren berechnen...",
+                                "Preise der markierten Artikel anpassen..."})
         calc.item(QString::fromUtf8(caption));
     for (const char *caption : {"Mögliche Mengen der Sets (verknüpfte Artikel) aus vorhandenen Bestandteilen errechnen...",
                                 "Palette finden...", "Belegung der Stellplätze berechnen...",
@@ -431,6 +438,7 @@ QMenu *buildArticlePopupMenu(QMainWindow *window)
     m.item(QStringLiteral("Artikel duplizieren..."));
     m.item(QStringLiteral("Zeige Bild..."));
     m.item(QString::fromUtf8("Öffne Link..."));
+    m.item(QStringLiteral("Chargennr. erzeugen"), Hidden);
     for (const char *caption : {"Chargen anzeigen...", "Alle Buchungen des gewählten Artikels zeigen...", "Lagerplätze des Artikels...",
                                 "Lieferant anzeigen...", "Artikel bestellen...", "In anderes Didur umbuchen...",
                                 "Auf anderen Lagerplatz umbuchen...", "Artikel auf anderen Stellplatz buchen",
