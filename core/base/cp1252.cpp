@@ -31,6 +31,16 @@ constexpr std::array<char, 256> kFromLow = [] {
     return table;
 }();
 
+// The character of every byte.
+constexpr std::array<char16_t, 256> kToUnicode = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const char16_t high = b >= 0x80 && b <= 0x9F ? kHigh[std::size_t(b - 0x80)] : 0;
+        table[std::size_t(b)] = high ? high : char16_t(b);
+    }
+    return table;
+}();
+
 #ifndef __SSE2__
 constexpr std::uint64_t kNotAscii = 0xFF80FF80FF80FF80ULL;  // per code unit, four at a time
 #endif
@@ -44,11 +54,7 @@ bool isSurrogate(char16_t ch)
 
 QChar Cp1252::toUnicode(unsigned char byte)
 {
-    if (byte >= 0x80 && byte <= 0x9F) {
-        const char16_t mapped = kHigh[byte - 0x80];
-        return QChar(mapped ? mapped : char16_t(byte));
-    }
-    return QChar(char16_t(byte));
+    return QChar(kToUnicode[byte]);
 }
 
 int Cp1252::fromUnicode(char16_t ch)
@@ -113,10 +119,8 @@ void Cp1252::decodeInto(QByteArrayView bytes, QChar *out)
 {
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char b = in[i];
-        out[i] = (b & 0xE0) == 0x80 ? toUnicode(b) : QChar(char16_t(b));
-    }
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = QChar(kToUnicode[in[i]]);
 }
 
 QByteArray Cp1252::encode(QStringView text)
