@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,11 @@ void RefreshAfterAnotherSave(benchmark::State &state)
     ui::TMainForm form(app::CommandLine::parse({QStringLiteral("-setpath"), data.path()}));
     form.resize(1280, 800);
     form.show();
-    if (!QTest::qWaitFor([&] { return form.windowTitle().contains(u" - "); }, 20000))
+    QElapsedTimer started;
+    started.start();
+    while (!form.windowTitle().contains(u" - ") && started.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!form.windowTitle().contains(u" - "))
         return state.SkipWithError("the window did not start");
     const int markedRow = count * 3 / 4;
     form.articleView()->selectRow(markedRow);
