@@ -672,11 +672,14 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
         ArticleSlots::starts(a, starts);
         const char16_t *text = ArticleSlots::data(a);
         for (std::size_t b = 0; b < blocks.size(); ++b) {
-            const ArticleBlock &block = blocks[b];
+            // Kept in locals: the compiler must assume that every byte
+            // written may change anything reached through a pointer.
+            const std::size_t from = std::size_t(blocks[b].fromSlot);
+            const std::size_t to = std::size_t(blocks[b].toSlot);
+            const bool withName = blocks[b].withName;
             Pending &p = pending[b];
-            qsizetype bound = 4 * (block.toSlot - block.fromSlot) + starts[std::size_t(block.toSlot)] -
-                              starts[std::size_t(block.fromSlot)];
-            if (block.withName)
+            qsizetype bound = qsizetype(4 * (to - from)) + starts[to] - starts[from];
+            if (withName)
                 bound += 4 + a.name.size();
             if (p.used + bound > qsizetype(p.bytes.size())) {
                 if (!handOn(p))
@@ -684,12 +687,15 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
                 if (bound > qsizetype(p.bytes.size()))
                     p.bytes.resize(std::size_t(bound));
             }
-            char *at = p.bytes.data() + p.used;
-            if (block.withName)
+            char *const begin = p.bytes.data() + p.used;
+            char *at = begin;
+            if (withName)
                 at = putText(at, a.name);
-            for (std::size_t slot = std::size_t(block.fromSlot); slot < std::size_t(block.toSlot); ++slot)
-                at = putText(at, QStringView(text + starts[slot], starts[slot + 1] - starts[slot]));
-            p.used = at - p.bytes.data();
+            for (std::size_t slot = from; slot < to; ++slot) {
+                const qsizetype start = starts[slot];
+                at = putText(at, QStringView(text + start, starts[slot + 1] - start));
+            }
+            p.used += at - begin;
         }
     }
     for (Pending &p : pending) {
