@@ -48,8 +48,7 @@ std::optional<ArticleFileContent> load(const QString &path)
 bool save(const QString &path, const ArticleFileContent &content)
 {
     articles::RenameGroup current = content.currentRenames.value_or(articles::RenameGroup{3, {}});
-    const auto written = base::AtomicFile::write(
-        path, ArticleFile::serialize(content.articles, content.settings, current, content.slotRenames));
+    const auto written = ArticleFile::save(path, content.articles, content.settings, current, content.slotRenames);
     if (!written)
         err() << "cannot write " << path << ": " << written.error << "\n";
     return written.ok;

@@ -1,5 +1,6 @@
 #include "core/articles/article.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace morvane::articles {
@@ -28,6 +29,8 @@ void Article::setField(int k, QStringView text)
             std::memcpy(static_cast<void *>(to), part.data(), std::size_t(part.size()) * sizeof(QChar));
     }
     ArticleFill::finish(rebuilt, kFieldCount);
+    // Before the old buffer goes: `text` may be part of it.
+    surrogates_ = surrogates_ || std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
     text_ = std::move(rebuilt.text_);
     ends_ = rebuilt.ends_;
 }
@@ -35,6 +38,7 @@ void Article::setField(int k, QStringView text)
 void ArticleFill::begin(Article &a, qsizetype totalChars)
 {
     // The whole buffer at once; append only writes into it.
+    a.surrogates_ = false;
     if (totalChars < Article::kWide) {
         a.ends_.fill(0);
         a.text_ = totalChars == 0 ? QString() : QString(totalChars, Qt::Uninitialized);

@@ -58,6 +58,7 @@ inline constexpr int kFieldCount = 39;
 inline constexpr int kListColumnCount = kFieldCount + 1;
 
 class ArticleFill;
+class ArticleSlots;
 
 // One row of the article list: the name and the 39 fields, all texts.
 //
@@ -88,6 +89,7 @@ struct Article {
 
 private:
     friend class ArticleFill;
+    friend class ArticleSlots;
 
     // The fields are held in the order of the article file's blocks, so a
     // reader fills each buffer from front to back; kSlotOf maps a field
@@ -116,6 +118,9 @@ private:
 
     QString text_;
     std::array<quint16, kFieldCount> ends_{};
+    // Set once a text with a surrogate was put in (a file never holds one):
+    // only then can a text take fewer bytes in the file than characters.
+    bool surrogates_ = false;
 };
 
 using ArticleList = std::vector<Article>;
@@ -131,6 +136,29 @@ public:
     // Slots from `firstEmpty` on hold nothing.
     static void finish(Article &a, int firstEmpty);
     static int slotOf(int field) { return Article::kSlotOf[field]; }
+};
+
+// Reads an article's texts in the order of the file's blocks (see
+// Article::kSlotOf), for writers that go through them slot by slot.
+class ArticleSlots {
+public:
+    // Where slot s starts in data(): at starts[s]; it ends at starts[s + 1].
+    using Starts = std::array<qsizetype, kFieldCount + 1>;
+    static void starts(const Article &a, Starts &starts)
+    {
+        if (!a.wide()) [[likely]] {
+            starts[0] = 0;
+            for (int slot = 0; slot < kFieldCount; ++slot)
+                starts[std::size_t(slot) + 1] = a.ends_[std::size_t(slot)];
+            return;
+        }
+        starts[0] = Article::kWideHeader;
+        for (int slot = 0; slot < kFieldCount; ++slot)
+            starts[std::size_t(slot) + 1] = a.endOfSlot(slot);
+    }
+    static const char16_t *data(const Article &a) { return QStringView(a.text_).utf16(); }
+    // False when every text takes one byte per character in the file.
+    static bool mayHoldSurrogates(const Article &a) { return a.surrogates_; }
 };
 
 }  // namespace morvane::articles

@@ -261,9 +261,7 @@ DeleteOutcome deleteArticles(app::Workspace &ws, const settings::Session &sessio
     if (currentRow < 0 || currentRow >= n || !std::binary_search(rows.begin(), rows.end(), currentRow))
         currentRow = rows.front();
     const QString shownName = ws.articles[std::size_t(currentRow)].name;
-    std::vector<ArticleIdentity> chosen;
-    for (int r : rows)
-        chosen.push_back(ArticleIdentity::of(ws.articles, r));
+    const std::vector<ArticleIdentity> chosen = identitiesOf(ws.articles, rows);
 
     // Asked before the write phase: no other workstation waits on an open
     // question.

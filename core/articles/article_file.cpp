@@ -8,6 +8,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
@@ -471,52 +472,50 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
     return content;
 }
 
-QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFileSettings &s,
-                                  const RenameGroup &currentRenames,
-                                  const std::vector<RenameGroup> &slotRenames)
+namespace {
+
+// The texts each article gives to one block of the file: its slots
+// [fromSlot, toSlot), block 1 with the name in front.
+struct ArticleBlock {
+    int fromSlot;
+    int toSlot;
+    bool withName;
+};
+
+std::vector<ArticleBlock> articleBlocks()
 {
-    // The field blocks are rendered article by article, each article's
-    // buffer read once from front to back, into one buffer per block; the
-    // file is then put together block after block.
-    // A text never takes more bytes than characters, so each block's buffer
-    // is made once at that bound and cut to what was written.
-    const std::size_t blockCount = kFieldBlocks.size();
-    std::vector<qsizetype> bounds(blockCount, 0);
-    for (const Article &article : articles) {
-        for (std::size_t b = 0; b < blockCount; ++b) {
-            for (int k : kFieldBlocks[b])
-                bounds[b] += 4 + article.view(k).size();
-        }
+    std::vector<ArticleBlock> blocks{{ArticleFill::slotOf(Barcode), ArticleFill::slotOf(Chargennr) + 1, true}};
+    for (const std::vector<int> &fields : kFieldBlocks) {
+        const int from = ArticleFill::slotOf(fields.front());
+        blocks.push_back({from, from + int(fields.size()), false});
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            Q_ASSERT(ArticleFill::slotOf(fields[f]) == from + int(f));
+        Q_ASSERT(from == blocks[blocks.size() - 2].toSlot);
     }
-    std::vector<QByteArray> blocks(blockCount);
-    std::vector<char *> ends(blockCount);
-    for (std::size_t b = 0; b < blockCount; ++b) {
-        blocks[b] = QByteArray(bounds[b], Qt::Uninitialized);
-        ends[b] = blocks[b].data();
-    }
-    for (const Article &article : articles) {
-        for (std::size_t b = 0; b < blockCount; ++b) {
-            char *at = ends[b];
-            for (int k : kFieldBlocks[b]) {
-                const qsizetype written = base::Cp1252::encodeTo(article.view(k), at + 4);
-                qToLittleEndian<qint32>(qint32(written), at);
-                at += 4 + written;
-            }
-            ends[b] = at;
-        }
-    }
-    qsizetype total = 8192;
-    for (std::size_t b = 0; b < blockCount; ++b) {
-        blocks[b].truncate(ends[b] - blocks[b].constData());
-        total += blocks[b].size();
-    }
-    BinaryWriter out(total + qsizetype(articles.size()) * 64);
+    return blocks;
+}
+
+char *putText(char *at, QStringView text)
+{
+    const qsizetype written = base::Cp1252::encodeTo(text, at + 4);
+    qToLittleEndian<qint32>(qint32(written), at);
+    return at + 4 + written;
+}
+
+}  // namespace
+
+ArticleFileWriter::ArticleFileWriter(const ArticleList &articles, const ArticleFileSettings &s,
+                                     const RenameGroup &currentRenames, const std::vector<RenameGroup> &slotRenames)
+    : articles_(articles)
+{
+    // Everything but the article blocks is small and made here; `cuts_`
+    // keeps where in it each article block goes.
+    BinaryWriter &out = fixed_;
     std::size_t nextBlock = 0;
     auto fields = [&](std::initializer_list<int> fieldNumbers) {
         Q_ASSERT(std::equal(fieldNumbers.begin(), fieldNumbers.end(), kFieldBlocks[nextBlock].begin(),
                             kFieldBlocks[nextBlock].end()));
-        out.writeBytes(blocks[nextBlock]);
-        blocks[nextBlock] = QByteArray();
+        cuts_.push_back(out.data().size());
         ++nextBlock;
     };
     auto intArray = [&](const std::array<int, ColumnMap::kSize> &values) {
@@ -524,19 +523,14 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
             out.writeInt32(v);
     };
     auto renameGroup = [&](const RenameGroup &group) {
-        out.writeInt32(kRenameRows);
+        out.writeInt32(ArticleFile::kRenameRows);
         out.writeInt32(group.slot);
-        for (int r = 0; r < kRenameRows; ++r)
+        for (int r = 0; r < ArticleFile::kRenameRows; ++r)
             out.writeText(r < group.titles.size() ? group.titles[r] : QString());
     };
 
     out.writeInt32(std::int32_t(articles.size()));  // block 1
-    for (const Article &a : articles) {
-        out.writeText(a.name);
-        out.writeText(a.view(Barcode));
-        out.writeText(a.view(Menge));
-        out.writeText(a.view(Chargennr));
-    }
+    cuts_.push_back(out.data().size());
     out.writeInt32(s.sortspalte);  // 2
     out.writeBool(s.sortdir);      // 3
     fields({Mindestbestand, Hersteller, EkPreis, VkPreis, Haltbarkeit});  // 4
@@ -575,7 +569,7 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
     for (bool v : s.buchspaltevis)
         out.writeBool(v);
     renameGroup(currentRenames);  // 33
-    for (int g = 0; g < kRenameSlots; ++g) {  // 34
+    for (int g = 0; g < ArticleFile::kRenameSlots; ++g) {  // 34
         RenameGroup group{g + 1, {}};
         if (std::size_t(g) < slotRenames.size())
             group.titles = slotRenames[std::size_t(g)].titles;
@@ -598,7 +592,139 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
     out.writeBool(m.useDesktopMailProgram);  // 40
     fields({LinkAufInternetseite});          // 41
     out.writeBool(m.useAlternativeSmtp);     // 42
-    return out.take();
+
+    // The size of every article block, exactly: each character is one byte
+    // unless the article holds surrogate pairs (never read from a file).
+    const std::vector<ArticleBlock> blocks = articleBlocks();
+    Q_ASSERT(blocks.size() == cuts_.size());
+    blockSizes_.assign(blocks.size(), 0);
+    ArticleSlots::Starts starts;
+    for (const Article &a : articles) {
+        ArticleSlots::starts(a, starts);
+        const char16_t *text = ArticleSlots::data(a);
+        const bool exact = !ArticleSlots::mayHoldSurrogates(a);
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            const ArticleBlock &block = blocks[b];
+            qint64 size = 4 * (block.toSlot - block.fromSlot);
+            if (block.withName)
+                size += 4 + base::Cp1252::encodedSize(a.name);
+            if (exact) [[likely]] {
+                size += starts[std::size_t(block.toSlot)] - starts[std::size_t(block.fromSlot)];
+            } else {
+                for (std::size_t slot = std::size_t(block.fromSlot); slot < std::size_t(block.toSlot); ++slot)
+                    size += base::Cp1252::encodedSize(QStringView(text + starts[slot], starts[slot + 1] - starts[slot]));
+            }
+            blockSizes_[b] += size;
+        }
+    }
+}
+
+qint64 ArticleFileWriter::size() const
+{
+    qint64 total = fixed_.data().size();
+    for (qint64 size : blockSizes_)
+        total += size;
+    return total;
+}
+
+bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
+{
+    // The fixed parts, each moved back by the article blocks before it.
+    const QByteArray &fixed = fixed_.data();
+    std::vector<qint64> blockStart(cuts_.size());
+    qint64 shift = 0;
+    qsizetype from = 0;
+    for (std::size_t b = 0; b < cuts_.size(); ++b) {
+        if (!put(from + shift, QByteArrayView(fixed).sliced(from, cuts_[b] - from)))
+            return false;
+        blockStart[b] = cuts_[b] + shift;
+        shift += blockSizes_[b];
+        from = cuts_[b];
+    }
+    if (!put(from + shift, QByteArrayView(fixed).sliced(from)))
+        return false;
+
+    // The article blocks are rendered article by article, each article's
+    // buffer read once from front to back, into a small buffer per block
+    // that is handed on whenever it is full.
+    struct Pending {
+        std::vector<char> bytes = std::vector<char>(kPieceSize);
+        qsizetype used = 0;
+        qint64 at = 0;
+        qint64 end = 0;
+    };
+    const std::vector<ArticleBlock> blocks = articleBlocks();
+    std::vector<Pending> pending(blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        pending[b].at = blockStart[b];
+        pending[b].end = blockStart[b] + blockSizes_[b];
+    }
+    // A piece never runs past its block: that would overwrite the next.
+    auto handOn = [&](Pending &p) {
+        if (p.at + p.used > p.end || !put(p.at, QByteArrayView(p.bytes.data(), p.used)))
+            return false;
+        p.at += p.used;
+        p.used = 0;
+        return true;
+    };
+    ArticleSlots::Starts starts;
+    for (const Article &a : articles_) {
+        ArticleSlots::starts(a, starts);
+        const char16_t *text = ArticleSlots::data(a);
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            // Kept in locals: the compiler must assume that every byte
+            // written may change anything reached through a pointer.
+            const std::size_t from = std::size_t(blocks[b].fromSlot);
+            const std::size_t to = std::size_t(blocks[b].toSlot);
+            const bool withName = blocks[b].withName;
+            Pending &p = pending[b];
+            qsizetype bound = qsizetype(4 * (to - from)) + starts[to] - starts[from];
+            if (withName)
+                bound += 4 + a.name.size();
+            if (p.used + bound > qsizetype(p.bytes.size())) {
+                if (!handOn(p))
+                    return false;
+                if (bound > qsizetype(p.bytes.size()))
+                    p.bytes.resize(std::size_t(bound));
+            }
+            char *const begin = p.bytes.data() + p.used;
+            char *at = begin;
+            if (withName)
+                at = putText(at, a.name);
+            for (std::size_t slot = from; slot < to; ++slot) {
+                const qsizetype start = starts[slot];
+                at = putText(at, QStringView(text + start, starts[slot + 1] - start));
+            }
+            p.used += at - begin;
+        }
+    }
+    for (Pending &p : pending) {
+        if (!handOn(p) || p.at != p.end)
+            return false;
+    }
+    return true;
+}
+
+QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFileSettings &settings,
+                                  const RenameGroup &currentRenames,
+                                  const std::vector<RenameGroup> &slotRenames)
+{
+    const ArticleFileWriter writer(articles, settings, currentRenames, slotRenames);
+    QByteArray bytes(writer.size(), Qt::Uninitialized);
+    const bool whole = writer.writeTo([&](qint64 offset, QByteArrayView piece) {
+        std::memcpy(bytes.data() + offset, piece.data(), std::size_t(piece.size()));
+        return true;
+    });
+    Q_ASSERT(whole);
+    return whole ? bytes : QByteArray();
+}
+
+base::AtomicFile::Result ArticleFile::save(const QString &path, const ArticleList &articles,
+                                           const ArticleFileSettings &settings, const RenameGroup &currentRenames,
+                                           const std::vector<RenameGroup> &slotRenames)
+{
+    const ArticleFileWriter writer(articles, settings, currentRenames, slotRenames);
+    return base::AtomicFile::write(path, [&](const base::AtomicFile::PieceWriter &put) { return writer.writeTo(put); });
 }
 
 std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const ArticleFileSettings &startValues,

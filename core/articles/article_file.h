@@ -2,6 +2,8 @@
 
 #include "core/articles/article.h"
 #include "core/articles/column_map.h"
+#include "core/base/atomic_file.h"
+#include "core/base/binary_writer.h"
 #include "core/purchasing/order_mail_settings.h"
 
 #include <QByteArray>
@@ -84,6 +86,32 @@ public:
     static QByteArray serialize(const ArticleList &articles, const ArticleFileSettings &settings,
                                 const RenameGroup &currentRenames,
                                 const std::vector<RenameGroup> &slotRenames);
+    // Writes the same bytes to `path` in pieces while they are made (see
+    // AtomicFile), without holding the whole file in memory.
+    static base::AtomicFile::Result save(const QString &path, const ArticleList &articles,
+                                         const ArticleFileSettings &settings, const RenameGroup &currentRenames,
+                                         const std::vector<RenameGroup> &slotRenames);
+};
+
+// Renders an article file in pieces, each at its final offset: the size of
+// every block is known before the first byte is made, so the articles are
+// gone through once and no copy of the whole file is ever held.
+class ArticleFileWriter {
+public:
+    ArticleFileWriter(const ArticleList &articles, const ArticleFileSettings &settings,
+                      const RenameGroup &currentRenames, const std::vector<RenameGroup> &slotRenames);
+    qint64 size() const;
+    // False as soon as `put` fails, or if the articles changed since the
+    // writer measured them.
+    bool writeTo(const base::AtomicFile::PieceWriter &put) const;
+
+private:
+    static constexpr qsizetype kPieceSize = 32 * 1024;
+
+    const ArticleList &articles_;
+    base::BinaryWriter fixed_;
+    std::vector<qsizetype> cuts_;  // where in fixed_ each article block goes
+    std::vector<qint64> blockSizes_;
 };
 
 }  // namespace morvane::articles

@@ -1,5 +1,7 @@
 #include "core/articles/article_identity.h"
 
+#include <QSet>
+
 namespace morvane::articles {
 
 namespace {
@@ -79,6 +81,39 @@ std::vector<ArticleIdentity> identitiesOf(const ArticleList &list)
         ArticleIdentity id = describing(a);
         id.occurrence = seen[keyOf(a)]++;
         out.push_back(std::move(id));
+    }
+    return out;
+}
+
+std::vector<ArticleIdentity> identitiesOf(const ArticleList &list, const std::vector<int> &rows)
+{
+    std::vector<ArticleIdentity> out;
+    out.reserve(rows.size());
+    if (rows.empty())
+        return out;
+    // Only rows whose name is among the chosen ones can count towards an
+    // occurrence; the others are passed over without building their key.
+    QSet<QString> names;
+    QHash<QString, int> seen;  // per key of a chosen row: equal rows so far
+    for (int row : rows) {
+        names.insert(list[std::size_t(row)].name);
+        seen.insert(keyOf(list[std::size_t(row)]), 0);
+    }
+    auto chosen = rows.begin();
+    for (int i = 0; i <= rows.back(); ++i) {
+        const Article &a = list[std::size_t(i)];
+        if (!names.contains(a.name))
+            continue;
+        const auto it = seen.find(keyOf(a));
+        if (it == seen.end())
+            continue;
+        if (i == *chosen) {
+            ArticleIdentity id = describing(a);
+            id.occurrence = it.value();
+            out.push_back(std::move(id));
+            ++chosen;
+        }
+        ++it.value();
     }
     return out;
 }

@@ -43,6 +43,9 @@ struct ArticleIdentity {
 // The identities of every row, and their rows found again in another list,
 // for operations that keep many of them: one pass each, not one per row.
 std::vector<ArticleIdentity> identitiesOf(const ArticleList &list);
+// The identities of the given rows (ascending, each in the list), in one pass
+// up to the last of them.
+std::vector<ArticleIdentity> identitiesOf(const ArticleList &list, const std::vector<int> &rows);
 
 class ArticleIdentityIndex {
 public:

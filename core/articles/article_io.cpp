@@ -59,11 +59,10 @@ ReadResult OpenFile(app::Workspace &ws)
 
 SaveResult SaveFileUnderName(app::Workspace &ws, const QString &path)
 {
-    const QByteArray bytes = ArticleFile::serialize(
-        ws.articles, ws.articleSettings, ColumnRenaming::collect(ws.dictionary, ws.translator.language()),
-        ColumnRenaming::collectSlots(ws.dictionary));
     const bool ownFile = QFileInfo(path).absoluteFilePath() == QFileInfo(ws.articleFilePath()).absoluteFilePath();
-    const auto written = base::AtomicFile::write(path, bytes);
+    const auto written = ArticleFile::save(path, ws.articles, ws.articleSettings,
+                                           ColumnRenaming::collect(ws.dictionary, ws.translator.language()),
+                                           ColumnRenaming::collectSlots(ws.dictionary));
     if (!written) {
         ws.inform(12, base::Icon::Error, path, QStringLiteral("\n") + written.error);
         return SaveResult::IoError;

@@ -18,12 +18,12 @@ AtomicFile::Result failure(int error, const QString &context)
     return {false, context + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))};
 }
 
-bool writeAll(int fd, QByteArrayView data)
+bool writeAllAt(int fd, qint64 offset, QByteArrayView data)
 {
     const char *p = data.data();
     qsizetype left = data.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
+        const ssize_t n = ::pwrite(fd, p, size_t(left), off_t(offset));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -31,13 +31,43 @@ bool writeAll(int fd, QByteArrayView data)
         }
         p += n;
         left -= n;
+        offset += n;
     }
     return true;
 }
 
+// Start writing back what is written so far without waiting for it, so
+// that the flush at the end finds most of a large file on the disk already.
+class EarlyWriteback {
+public:
+    explicit EarlyWriteback(int fd) : fd_(fd) {}
+    void written(qsizetype bytes)
+    {
+#ifdef Q_OS_LINUX
+        pending_ += bytes;
+        if (pending_ >= kStep) {
+            ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+            pending_ = 0;
+        }
+#else
+        Q_UNUSED(bytes);
+#endif
+    }
+
+private:
+    static constexpr qsizetype kStep = 4 << 20;
+    int fd_;
+    qsizetype pending_ = 0;
+};
+
 }  // namespace
 
 AtomicFile::Result AtomicFile::write(const QString &path, QByteArrayView data)
+{
+    return write(path, [data](const PieceWriter &put) { return put(0, data); });
+}
+
+AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bool(const PieceWriter &)> &produce)
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
@@ -48,8 +78,23 @@ AtomicFile::Result AtomicFile::write(const QString &path, QByteArrayView data)
     if (fd < 0)
         return failure(errno, QFile::decodeName(work));
 
-    if (!writeAll(fd, data) || ::fsync(fd) != 0) {
-        const int error = errno;
+    int writeError = 0;
+    EarlyWriteback writeback(fd);
+    const PieceWriter put = [&](qint64 offset, QByteArrayView bytes) {
+        if (writeError != 0)
+            return false;
+        if (!writeAllAt(fd, offset, bytes)) {
+            writeError = errno;
+            return false;
+        }
+        writeback.written(bytes.size());
+        return true;
+    };
+    const bool produced = produce(put);
+    if (!produced && writeError == 0)
+        writeError = EIO;  // the data could not be made whole
+    if (writeError != 0 || ::fsync(fd) != 0) {
+        const int error = writeError != 0 ? writeError : errno;
         ::close(fd);
         ::unlink(work.constData());
         return failure(error, path);

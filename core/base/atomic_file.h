@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace morvane::base {
 
 // Whole-file writes that never leave a short file: the data goes to a work
@@ -19,6 +21,13 @@ public:
     // The work file gets a name of its own for every write, so that two
     // workstations saving at once never write into each other's work file.
     static Result write(const QString &path, QByteArrayView data);
+
+    // Puts `bytes` at `offset` of the work file; false once writing failed.
+    using PieceWriter = std::function<bool(qint64 offset, QByteArrayView bytes)>;
+    // The same for data too large to build in memory first: `produce` hands
+    // every piece of the file to the writer, in any order, and answers
+    // whether all of them were written.
+    static Result write(const QString &path, const std::function<bool(const PieceWriter &)> &produce);
 };
 
 }  // namespace morvane::base

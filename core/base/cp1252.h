@@ -16,10 +16,29 @@ public:
     // Appends the encoded text to `out`.
     static void encodeInto(QStringView text, QByteArray &out);
     // Writes at most text.size() bytes to `out`; answers how many.
-    static qsizetype encodeTo(QStringView text, char *out);
+    static qsizetype encodeTo(QStringView text, char *out)
+    {
+        // Short plain ASCII texts, most of an article's, right here.
+        const char16_t *src = text.utf16();
+        const qsizetype n = text.size();
+        if (n >= 16)
+            return encodeLong(text, out);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (src[i] >= 0x80) [[unlikely]]
+                return i + encodeLong(text.sliced(i), out + i);
+            out[i] = static_cast<char>(src[i]);
+        }
+        return n;
+    }
+    // How many bytes encodeTo writes for `text`.
+    static qsizetype encodedSize(QStringView text);
     static QChar toUnicode(unsigned char byte);
+
     // -1 when the character has no CP1252 code.
     static int fromUnicode(char16_t ch);
+
+private:
+    static qsizetype encodeLong(QStringView text, char *out);
 };
 
 }  // namespace morvane::base

@@ -2,6 +2,7 @@
 #include "core/articles/column_renaming.h"
 #include "core/articles/sample_articles.h"
 #include "core/base/binary_writer.h"
+#include "core/base/cp1252.h"
 
 #include "support/temp_workspace.h"
 
@@ -78,6 +79,51 @@ TEST(ArticleFile, ArticlesWithVeryLongTextsReadBackWhole)
     const ArticleFileContent back = ArticleFile::parse(bytes, ArticleFileSettings());
     EXPECT_EQ(back.articles, list);
     EXPECT_EQ(roundTrip(back.articles, back.settings), bytes);
+}
+
+TEST(ArticleFile, TextsTheFileCannotHoldAreWrittenAsQuestionMarks)
+{
+    // Each text comes out as the list of the same texts after a trip through
+    // the code page does: a pair of surrogates is one "?", a lone one too,
+    // also where one field ends in half a pair and the next begins with the
+    // other half.
+    const QChar high(char16_t(0xD83D));
+    const QChar low(char16_t(0xDE00));
+    const QString texts[] = {QString::fromUtf8("a\U0001F600b"), QString(high), QString(low) + u'x',
+                             QString::fromUtf8("Stück \u4e2d € ✓"), QString(40, u'z') + high + low};
+    ArticleList list = generateSampleArticles(4, 3);
+    int next = 0;
+    for (std::size_t row : {1, 2}) {
+        list[row].name = texts[next++ % std::size(texts)];
+        for (int k = 0; k < kFieldCount; ++k)
+            list[row].setField(k, texts[next++ % std::size(texts)]);
+    }
+    list[3].setField(Barcode, QString(high));
+    list[3].setField(Menge, QString(low));
+
+    ArticleList asStored = list;
+    for (Article &a : asStored) {
+        a.name = base::Cp1252::decode(base::Cp1252::encode(a.name));
+        for (int k = 0; k < kFieldCount; ++k)
+            a.setField(k, base::Cp1252::decode(base::Cp1252::encode(a.view(k))));
+    }
+    const QByteArray bytes = roundTrip(list, ArticleFileSettings());
+    EXPECT_EQ(bytes, roundTrip(asStored, ArticleFileSettings()));
+    EXPECT_EQ(ArticleFile::parse(bytes, ArticleFileSettings()).articles, asStored);
+}
+
+TEST(ArticleFile, SavedFileHoldsTheSameBytesAsTheSerializedOne)
+{
+    // Enough articles that every block is written in several pieces, and
+    // texts longer than a piece.
+    ArticleList list = generateSampleArticles(3000, 4);
+    list[10].setField(Bestellhinweis, QString(70000, u'h'));
+    list[2000].name = QString(50000, u'n');
+    const RenameGroup renames{3, {QStringLiteral("Nummer")}};
+    const morvane::test::TempWorkspace t;
+    const QString path = t.path(QStringLiteral("lager.dat"));
+    ASSERT_TRUE(ArticleFile::save(path, list, ArticleFileSettings(), renames, {}));
+    EXPECT_EQ(morvane::test::readAll(path), ArticleFile::serialize(list, ArticleFileSettings(), renames, {}));
 }
 
 TEST(ArticleFile, FileWithOnlyTheFirstBlock)

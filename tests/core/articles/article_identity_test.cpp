@@ -57,6 +57,14 @@ TEST(ArticleIdentity, FindsItsRowAfterTheListChanged)
     ASSERT_EQ(all.size(), list.size());
     for (int i = 0; i < int(list.size()); ++i)
         EXPECT_EQ(all[std::size_t(i)], ArticleIdentity::of(list, i)) << i;
+    // Chosen rows alone, also when only some of equal rows are chosen.
+    const ArticleList twins = {list[2], list[0], list[3], list[1], list[2], list[3]};
+    for (const std::vector<int> &rows : std::vector<std::vector<int>>{{0, 1, 2, 3, 4, 5}, {4}, {2, 5}, {1, 4}}) {
+        const std::vector<ArticleIdentity> chosen = identitiesOf(twins, rows);
+        ASSERT_EQ(chosen.size(), rows.size());
+        for (std::size_t c = 0; c < rows.size(); ++c)
+            EXPECT_EQ(chosen[c], ArticleIdentity::of(twins, rows[c])) << "row " << rows[c];
+    }
 }
 
 TEST(ArticleIdentity, EditingFindsTheChosenBatchWithTheStockAnotherWorkstationSaved)

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +70,31 @@ TEST(ArticleIo, FailedSaveReportsAndLeavesTheOldFile)
     t.ws->articles.push_back(makeArticle(QStringLiteral("neu")));
     EXPECT_EQ(SaveFile(*t.ws), SaveResult::IoError);
     EXPECT_EQ(test::readAll(t.ws->articleFilePath()), before);
+    EXPECT_TRUE(t.prompter.failures().isEmpty());
+}
+
+TEST(ArticleIo, SaveThatCannotBeWrittenWholeIsReportedAndLeavesTheOldFile)
+{
+    // The file size limit makes writing fail part way, as a full disk does.
+    TempWorkspace t;
+    t.ws->articles = {makeArticle(QStringLiteral("alt"))};
+    ASSERT_EQ(SaveFile(*t.ws), SaveResult::Saved);
+    const auto before = t.folderBytes();
+    t.ws->articles.resize(400, makeArticle(QStringLiteral("neu"), {{Bestellhinweis, QString(100, u'b')}}));
+    t.prompter.expectInform(12);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = 16384;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    const SaveResult result = SaveFile(*t.ws);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(result, SaveResult::IoError);
+    EXPECT_EQ(t.folderBytes(), before);
+    EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList(before.keys()))
+        << "no work file is left behind";
     EXPECT_TRUE(t.prompter.failures().isEmpty());
 }
 
