@@ -162,6 +162,9 @@ void TMainForm::FormCreate()
     new ListPrintActions(*this);
     installDocumentWindow(*this);
     searchActions_ = new SearchActions(*this);
+    bookingActions_->groupSumRule = [this] { return searchActions_->groupSumRule(); };
+    articleActions_->groupSumRule = [this] { return searchActions_->groupSumRule(); };
+    scanActions_->search = [this](const QString &text, bool, bool) { searchActions_->scanSearch(text); };
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
     labelActions_ = new LabelActions(*this, *ws_, printer0_, [this] { return bookingActions_->selectedRow(); });
     (new SetsPlacesActions(*this, userActions_->session()))->reloadList = [this] { reloadList(); };
@@ -174,6 +177,9 @@ void TMainForm::FormCreate()
     purchasingActions_ = new PurchasingActions(*this);
     bookingActions_->orderMail = [this](const articles::ArticleIdentity &article) {
         purchasingActions_->orderArticle(article, true);
+    };
+    scanActions_->orderMail = [this](int row) {
+        purchasingActions_->orderArticle(articles::ArticleIdentity::of(ws_->articles, row), true, true);
     };
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);

@@ -209,7 +209,7 @@ void ArticleActions::run(Start start, int row)
             draft = dialog_->article();
             if (!editor.confirmNumber(draft))
                 continue;
-            const EditResult committed = editor.commit(draft, dialog_->computeExpiry());
+            const EditResult committed = editor.commit(draft, dialog_->computeExpiry(), groupSumRule ? groupSumRule() : articles::GroupSumRule{});
             // Refused by another workstation's phase or not written: the
             // user's input stays in the dialog for another try.
             if (committed == EditResult::Invalid || committed == EditResult::AccessRefused

@@ -54,6 +54,8 @@ public:
     // Books the selected article as "Abgang/Zugang buchen" does; the edit
     // dialog offers its booking button only when this is set.
     std::function<void()> bookSelected;
+    // The "Werte addieren" rule as its window holds it; none: off.
+    std::function<articles::GroupSumRule()> groupSumRule;
 
     void NewArtikelBtnClick();
     // "Neuer Artikel" for a scanned unknown code: the code is the barcode, and

@@ -167,6 +167,8 @@ booking::BookingOptions BookingActions::bookingOptions() const
     else
         o.lastBookingDate = booking::LastBookingDate::OnIssueOnly;
     o.lastBookingWithTime = checked("Auch die Zeit der letzten Buchung speichern");
+    if (groupSumRule)
+        o.groupSum = groupSumRule();
     o.batchOnReceipt = checked("Chargennummer beim Zubuchen aus Datum und Artikelnummer erzeugen");
     o.batchOnIssue = checked("Chargennummer beim Wegbuchen aus Datum und Artikelnummer erzeugen");
     o.expiryOnReceipt = checked("Haltbarkeitsdatum beim Zubuchen aus Datum und Haltbarkeit berechnen");

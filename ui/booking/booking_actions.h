@@ -91,6 +91,8 @@ public:
     // The order mail after a booking below the minimum ("Beim Unterschreiten
     // der Mindestmenge Bestell Email aufrufen"); none: noted in the protocol.
     std::function<void(const articles::ArticleIdentity &)> orderMail;
+    // The "Werte addieren" rule as its window holds it; none: off.
+    std::function<articles::GroupSumRule()> groupSumRule;
     // Replaced by tests.
     app::ProcessLauncher *launcher = &defaultLauncher_;
 

@@ -260,3 +260,27 @@ TEST_F(ScanWindow, MenuOptionsReachTheDataAndTheLogin)
 }
 
 }  // namespace
+
+// The search and order modes hand the scan to the search and purchasing
+// windows of the main window.
+TEST_F(ScanWindow, SearchAndOrderModesReachTheirWindows)
+{
+    const auto mode = [&](const char *caption) {
+        QAction *item = form->findChild<QAction *>(ui::menuItemName(QString::fromUtf8(caption)));
+        ASSERT_NE(item, nullptr) << caption;
+        item->setChecked(true);
+    };
+    mode("Barcode Scannen Feld soll als Suchfeld benutzt werden");
+    ModalSteps none;
+    none.run([&] { scan("mutter"); });
+    const QModelIndexList rows = form->articleView()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().row(), 1);
+    EXPECT_EQ(stock(1), 5) << "a search books nothing";
+
+    mode("Beim Barcode Scannen Bestellemail lossenden ");
+    ModalSteps mail;
+    mail.run([&] { scan("4006381333931"); });
+    EXPECT_EQ(mail.seen, QStringList{s("morvane::ui::TemailsendenForm")});
+    EXPECT_EQ(stock(0), 10) << "ordering books no stock";
+}
