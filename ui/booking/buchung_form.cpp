@@ -447,6 +447,13 @@ booking::ExternalCommand TBuchungForm::externalCommand() const
 void TBuchungForm::hideEvent(QHideEvent *event)
 {
     WindowStateStorage::save(this);
+    // A closed window keeps no handle on the journal: a restore of the
+    // journal backup takes the whole table and would find it "in use".
+    rememberWidths();
+    table_.close();
+    arranging_ = true;
+    model_->reload();
+    arranging_ = false;
     QDialog::hideEvent(event);
 }
 

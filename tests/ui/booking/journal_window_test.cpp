@@ -1,6 +1,7 @@
 // The journal window, its print preview and the journal functions of the
 // main window, driven through their controls.
 #include "core/articles/article_io.h"
+#include "core/transfer/backups.h"
 #include "core/booking/journal.h"
 #include "core/printing/recording_canvas.h"
 #include "ui/app/main_form.h"
@@ -360,6 +361,14 @@ TEST(JournalActionsOnMainForm, MenuItemsOpenTheJournalAndItsFigures)
     onNextModal([&](QWidget *w) { shownRows = qobject_cast<ui::TBuchungForm *>(w)->grid()->model()->rowCount(); });
     main.findChild<QPushButton *>(s("BuchungenBtn"))->click();
     EXPECT_EQ(shownRows, 3) << "the button of the bottom panel opens it too";
+
+    // Once closed, the window holds the journal no more: the whole-table
+    // lock of a restore is free.
+    const QString backup = data.path() + s("/journal.bbk");
+    ASSERT_TRUE(transfer::makeBackup(main.workspace(), transfer::BackupKind::Journal, backup).ok());
+    const transfer::BackupOutcome restored =
+        transfer::restoreBackup(main.workspace(), transfer::BackupKind::Journal, backup);
+    EXPECT_TRUE(restored.ok()) << restored.errors.join(u'\n').toStdString();
 
     QStringList best;
     onNextModal([&](QWidget *w) {
