@@ -1,5 +1,7 @@
 #include "ui/addresses/address_actions.h"
 
+#include "core/transfer/transfer_settings.h"
+
 #include "ui/addresses/kunde_form.h"
 #include "ui/addresses/kunden_form.h"
 #include "ui/addresses/lieferant_form.h"
@@ -25,6 +27,13 @@ AddressActions::AddressActions(TMainForm &form)
 {
     kundenForm_ = new TKundenForm(*customers_, &form);
     lieferantenForm_ = new TLieferantenForm(*suppliers_, &form);
+    // Header line switches of "CSV Format konfigurieren", shared with the articles.
+    const auto csvOptions = [] {
+        const transfer::CsvSettings csv = transfer::CsvSettings::load();
+        return addresses::AddressCsvOptions{csv.exportHeader, csv.skipFirstLine};
+    };
+    kundenForm_->csvSettings = csvOptions;
+    lieferantenForm_->csvSettings = csvOptions;
     kundeForm_ = new TKundeForm(*kundenForm_, &form);
     lieferantForm_ = new TLieferantForm(*lieferantenForm_, &form);
     WindowStateStorage::keepState(kundeForm_);

@@ -11,6 +11,7 @@
 #include "ui/booking/place_overview_form.h"
 #include "ui/booking/stell_plaetze_form.h"
 #include "ui/booking/verkn_form.h"
+#include "core/transfer/transfer_settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,6 +89,10 @@ void SetsPlacesActions::selectArticle(int row)
 
 void SetsPlacesActions::Artikelverknpfen1Click()
 {
+    // "CSV Import..." reads with the CSV format the user set for all imports.
+    const transfer::CsvSettings csv = transfer::CsvSettings::load();
+    verknForm_->csvSeparator = csv.separatorChar();
+    verknForm_->csvSkipFirstLine = csv.skipFirstLine;
     verknForm_->exec();
 }
 

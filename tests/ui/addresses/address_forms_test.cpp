@@ -1,3 +1,4 @@
+#include "core/transfer/transfer_settings.h"
 #include "core/addresses/address_fields.h"
 #include "core/app/process_launcher.h"
 #include "core/articles/article_io.h"
@@ -518,6 +519,15 @@ TEST_F(AddressWindows, WindowKeepsMemoHeightAndNoSuggestionsAndFollowsTheCsvSett
     next.exportCsv(file);
     EXPECT_TRUE(morvane::test::readAll(file).startsWith("\"FIRMA\";")) << morvane::test::readAll(file).left(40).toStdString();
     next.reject();
+
+    // The customer window of the main window reads the switches that
+    // "CSV Format konfigurieren" stored.
+    transfer::CsvSettings stored;
+    stored.exportHeader = true;
+    stored.save();
+    const QString fromMenu = data.filePath(QStringLiteral("kunden2.csv"));
+    actions->KundenForm()->exportCsv(fromMenu);
+    EXPECT_TRUE(morvane::test::readAll(fromMenu).startsWith("\"FIRMA\";"));
     if (oldConfig.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else
