@@ -4,6 +4,7 @@
 #include "core/base/cp1252.h"
 #include "core/dbase/dbf_error.h"
 #include "core/dbase/table.h"
+#include "core/dbase/text_table.h"
 
 #include <QFileInfo>
 
@@ -79,12 +80,7 @@ std::vector<int> JournalArticleIndex::rowsOf(const JournalRecord &record) const
 
 namespace {
 
-struct FieldSpec {
-    const char *name;
-    int width;
-};
-
-constexpr FieldSpec kFields[kJournalFieldCount] = {
+constexpr dbase::TextFieldSpec kFields[kJournalFieldCount] = {
     {"Kind", 1},       {"Article", 45},     {"Barcode", 45},    {"Art.no.", 45},     {"Amount", 45},
     {"New amount", 45}, {"Date", 20},       {"Time", 20},       {"User", 45},        {"Batch no.", 45},
     {"Gooduntil", 20}, {"Customer", 45},    {"Price", 20},      {"VAT", 20},         {"Payment", 20},
@@ -105,16 +101,10 @@ void prepare(app::Workspace &ws, dbase::Table &table)
 // of them, so the table is brought to the full layout first.
 void upgradeIfShort(dbase::Table &table)
 {
-    if (table.fieldCount() >= kJournalFieldCount)
-        return;
-    dbase::Table::RebuildPlan plan;
-    plan.fields = journalFields();
+    dbase::FieldList fields = journalFields();
     // The upgrade of old journals has always spelled this one apart.
-    plan.fields[JCostcenter].name = QStringLiteral("Cost center");
-    for (int i = 0; i < kJournalFieldCount; ++i)
-        plan.sourceFields << (i < table.fieldCount() ? i : -1);
-    plan.keepOldAs = QStringLiteral("buchungen0.dbf");
-    table.rebuild(plan);
+    fields[JCostcenter].name = QStringLiteral("Cost center");
+    dbase::upgradeIfShort(table, fields, QStringLiteral("buchungen0.dbf"));
 }
 
 JournalRecord currentRecord(const dbase::Table &table)
@@ -130,31 +120,18 @@ JournalRecord currentRecord(const dbase::Table &table)
 
 dbase::FieldList journalFields()
 {
-    dbase::FieldList fields;
-    for (const FieldSpec &f : kFields)
-        fields << dbase::Field::character(QString::fromLatin1(f.name), f.width);
-    return fields;
+    return dbase::textFields(kFields);
 }
 
 JournalAppend appendJournalRecord(app::Workspace &ws, const JournalRecord &record)
 {
-    JournalAppend result;
     dbase::Table table;
-    prepare(ws, table);
     try {
-        table.openOrCreate();
-        upgradeIfShort(table);
-        table.insert();
-        for (int i = 0; i < kJournalFieldCount; ++i)
-            table.setFieldText(i, record[std::size_t(i)]);
-        table.post();
-        result.recordNumber = table.recordNumber();
-        result.ok = true;
+        openJournal(ws, table);
     } catch (const dbase::DbfError &e) {
-        table.cancel();
-        result.error = e.text();
+        return {false, 0, e.text()};
     }
-    return result;
+    return dbase::appendTexts(table, record);
 }
 
 void openJournal(app::Workspace &ws, dbase::Table &table)
@@ -169,15 +146,7 @@ bool withdrawJournalRecord(app::Workspace &ws, std::uint32_t recordNumber)
 {
     dbase::Table table;
     prepare(ws, table);
-    try {
-        table.open();
-        if (!table.go(recordNumber))
-            return false;
-        table.deleteRecord();
-        return true;
-    } catch (const dbase::DbfError &) {
-        return false;
-    }
+    return dbase::deleteRecordAt(table, recordNumber);
 }
 
 std::vector<JournalRecord> readJournal(app::Workspace &ws)

@@ -3,6 +3,7 @@
 #include "core/app/workspace.h"
 #include "core/articles/article.h"
 #include "core/dbase/field.h"
+#include "core/dbase/text_table.h"
 
 namespace morvane::dbase {
 class Table;
@@ -114,11 +115,7 @@ private:
 // One append to the journal of the current warehouse. An older journal with
 // fewer fields is first rebuilt to the full layout (the previous generation
 // kept as "buchungen0.dbf" when that name is free).
-struct JournalAppend {
-    bool ok = false;
-    std::uint32_t recordNumber = 0;
-    QString error;  // the table's own text when !ok
-};
+using JournalAppend = dbase::TextAppend;
 JournalAppend appendJournalRecord(app::Workspace &ws, const JournalRecord &record);
 
 // Opens (or creates) the journal of the current warehouse on `table`,

@@ -3,6 +3,7 @@
 #include "core/booking/journal.h"
 #include "core/dbase/dbf_error.h"
 #include "core/dbase/table.h"
+#include "core/dbase/text_table.h"
 
 #include <QFileInfo>
 
@@ -10,12 +11,7 @@ namespace morvane::purchasing {
 
 namespace {
 
-struct FieldSpec {
-    const char *name;
-    int width;
-};
-
-constexpr FieldSpec kFields[kOrderFieldCount] = {
+constexpr dbase::TextFieldSpec kFields[kOrderFieldCount] = {
     {"Kind", 1},        {"Article", 45}, {"Barcode", 45}, {"Art.no.", 45}, {"Amount", 45},
     {"New amount", 45}, {"Date", 20},    {"Time", 20},    {"User", 45},
 };
@@ -30,24 +26,14 @@ void prepare(app::Workspace &ws, dbase::Table &table)
 
 void upgradeIfShort(dbase::Table &table)
 {
-    if (table.fieldCount() >= kOrderFieldCount)
-        return;
-    dbase::Table::RebuildPlan plan;
-    plan.fields = orderJournalFields();
-    for (int i = 0; i < kOrderFieldCount; ++i)
-        plan.sourceFields << (i < table.fieldCount() ? i : -1);
-    plan.keepOldAs = QStringLiteral("bestellungen0.dbf");
-    table.rebuild(plan);
+    dbase::upgradeIfShort(table, orderJournalFields(), QStringLiteral("bestellungen0.dbf"));
 }
 
 }  // namespace
 
 dbase::FieldList orderJournalFields()
 {
-    dbase::FieldList fields;
-    for (const FieldSpec &f : kFields)
-        fields << dbase::Field::character(QString::fromLatin1(f.name), f.width);
-    return fields;
+    return dbase::textFields(kFields);
 }
 
 void openOrderJournal(app::Workspace &ws, dbase::Table &table)
@@ -60,37 +46,20 @@ void openOrderJournal(app::Workspace &ws, dbase::Table &table)
 
 OrderAppend appendOrderRecord(app::Workspace &ws, const OrderRecord &record)
 {
-    OrderAppend result;
     dbase::Table table;
     try {
         openOrderJournal(ws, table);
-        table.insert();
-        for (int i = 0; i < kOrderFieldCount; ++i)
-            table.setFieldText(i, record[std::size_t(i)]);
-        table.post();
-        result.recordNumber = table.recordNumber();
-        result.ok = true;
     } catch (const dbase::DbfError &e) {
-        if (table.isOpen())
-            table.cancel();
-        result.error = e.text();
+        return {false, 0, e.text()};
     }
-    return result;
+    return dbase::appendTexts(table, record);
 }
 
 bool withdrawOrderRecord(app::Workspace &ws, std::uint32_t recordNumber)
 {
     dbase::Table table;
     prepare(ws, table);
-    try {
-        table.open();
-        if (!table.go(recordNumber))
-            return false;
-        table.deleteRecord();
-        return true;
-    } catch (const dbase::DbfError &) {
-        return false;
-    }
+    return dbase::deleteRecordAt(table, recordNumber);
 }
 
 std::vector<StoredOrder> readOrderJournal(app::Workspace &ws)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/workspace.h"
+#include "core/dbase/text_table.h"
 #include "core/dbase/field.h"
 
 #include <QString>
@@ -30,11 +31,7 @@ dbase::FieldList orderJournalFields();
 // kept as "bestellungen0.dbf" when that name is free. Throws DbfError.
 void openOrderJournal(app::Workspace &ws, dbase::Table &table);
 
-struct OrderAppend {
-    bool ok = false;
-    std::uint32_t recordNumber = 0;
-    QString error;  // the table's own text when !ok
-};
+using OrderAppend = dbase::TextAppend;
 OrderAppend appendOrderRecord(app::Workspace &ws, const OrderRecord &record);
 // Takes back an append whose order could not be completed.
 bool withdrawOrderRecord(app::Workspace &ws, std::uint32_t recordNumber);

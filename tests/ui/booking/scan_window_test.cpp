@@ -193,7 +193,9 @@ TEST_F(ScanWindow, SettingsWindowsKeepWhatTheScanReads)
         special->Edit[19]->setFocus();
         QTest::keyClick(special->Edit[19], Qt::Key_Return);
         EXPECT_TRUE(special->isVisible());
-        EXPECT_TRUE(special->Edit[20]->hasFocus());
+        // The window need not be the active one on a busy machine: ask where
+        // its focus is, not whether it has the keyboard now.
+        EXPECT_EQ(special->focusWidget(), special->Edit[20]);
         QTest::keyClicks(special->Edit[20], s("HUNDERT"));
         QTest::keyClick(special->Edit[20], Qt::Key_Return);
         EXPECT_TRUE(special->isVisible());
