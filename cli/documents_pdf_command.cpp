@@ -2,7 +2,6 @@
 #include "cli/command_registry.h"
 
 #include "core/printing/page_drawing.h"
-#include "core/printing/picture.h"
 #include "core/sales/document_layout.h"
 #include "core/sales/document_store.h"
 #include "core/settings/options_store.h"
@@ -69,10 +68,7 @@ int runDocumentsPdf(CliContext &context, const QStringList &args)
     input.document = &file.documents[std::size_t(index)];
     input.settings = &file.settings;
     input.kind = kind;
-    // A logo that cannot be read is left out, as on paper.
-    if (!file.settings.logoFile.isEmpty())
-        if (auto logo = printing::Picture::load(file.settings.logoFile); logo.ok())
-            input.logo = std::move(logo.image);
+    input.logo = sales::loadLogo(file.settings);
 
     // No printer to ask: A4.
     const auto written = printing::printToPdf(plain[1], {}, [&](printing::Canvas &canvas, int page, bool printing) {

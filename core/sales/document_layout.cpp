@@ -1,5 +1,6 @@
 #include "core/sales/document_layout.h"
 
+#include "core/printing/picture.h"
 #include "core/sales/money.h"
 
 #include <algorithm>
@@ -124,6 +125,14 @@ QStringList wrapText(Canvas &canvas, const QString &text, int width)
     if (!line.isEmpty())
         lines << line;
     return lines;
+}
+
+printing::Image loadLogo(const DocumentSettings &settings)
+{
+    if (settings.logoFile.isEmpty())
+        return {};
+    auto loaded = printing::Picture::load(settings.logoFile);
+    return loaded.ok() ? std::move(loaded.image) : printing::Image{};
 }
 
 printing::Font scaledFont(const Font &font, int zoom)

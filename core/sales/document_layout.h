@@ -79,6 +79,9 @@ struct LayoutInput {
 int drawDocument(printing::Canvas &canvas, const LayoutInput &input, i18n::Translator &translator,
                  const base::FormatSettings &format, int page, bool printing);
 
+// The logo of the settings; a file that cannot be read gives no logo.
+printing::Image loadLogo(const DocumentSettings &settings);
+
 // A font of the settings at a zoom: its size scaled, at least 1 pt.
 printing::Font scaledFont(const Font &font, int zoom);
 

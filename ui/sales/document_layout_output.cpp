@@ -1,0 +1,150 @@
+#include "ui/sales/document_layout_output.h"
+
+#include "core/app/workspace.h"
+#include "ui/printing/print_output.h"
+#include "ui/printing/print_preview_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace morvane::ui {
+
+TDocumentOutputPage::TDocumentOutputPage(app::Workspace &ws, Source source, QWidget *parent)
+    : QWidget(parent), ws_(ws), source_(std::move(source)), printer_(std::make_unique<QPrinter>())
+{
+    setObjectName(QStringLiteral("AusgabeSheet"));
+    openFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    auto *layout = new QVBoxLayout(this);
+    ArtCombo = new QComboBox(this);
+    ArtCombo->setObjectName(QStringLiteral("ArtCombo"));
+    for (int k = 0; k < sales::kDocumentKindCount; ++k)
+        ArtCombo->addItem(ws_.translator.message(sales::titleMessage(sales::DocumentKind(k))));
+    ArtCombo->setCurrentIndex(0);
+    layout->addWidget(ArtCombo);
+
+    auto *row = new QHBoxLayout;
+    auto button = [&](const char *name, const char *caption, void (TDocumentOutputPage::*slot)()) {
+        auto *b = new QPushButton(tr_(QString::fromUtf8(caption)), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        row->addWidget(b);
+    };
+    button("VorschauBtn", "Vorschau...", &TDocumentOutputPage::VorschauBtnClick);
+    button("DruckenBtn", "Drucken...", &TDocumentOutputPage::DruckenBtnClick);
+    button("DruckerEinrichtenBtn", "Drucker einrichten...", &TDocumentOutputPage::DruckerEinrichtenBtnClick);
+    button("PdfBtn", "Als PDF speichern...", &TDocumentOutputPage::PdfBtnClick);
+    row->addStretch();
+    layout->addLayout(row);
+    PdfAnzeigenCheck = new QCheckBox(tr_(QStringLiteral("PDF Datei nach Speichern anzeigen")), this);
+    PdfAnzeigenCheck->setObjectName(QStringLiteral("PdfAnzeigenCheck"));
+    PdfAnzeigenCheck->setChecked(true);
+    layout->addWidget(PdfAnzeigenCheck);
+    layout->addStretch();
+}
+
+TDocumentOutputPage::~TDocumentOutputPage() = default;
+
+QString TDocumentOutputPage::tr_(const QString &german) const
+{
+    return ws_.translator.translate(german);
+}
+
+sales::DocumentKind TDocumentOutputPage::kind() const
+{
+    return sales::DocumentKind(std::clamp(ArtCombo->currentIndex(), 0, sales::kDocumentKindCount - 1));
+}
+
+std::optional<printing::PageDrawing> TDocumentOutputPage::drawing() const
+{
+    const sales::Document *selected = source_.document();
+    if (!selected)
+        return std::nullopt;
+    // The routine keeps its own copy: the list may be re-read while a
+    // preview is open.
+    struct Job {
+        sales::Document document;
+        sales::DocumentSettings settings;
+        sales::LayoutInput input;
+    };
+    auto job = std::make_shared<Job>(Job{*selected, source_.settings(), {}});
+    job->input.document = &job->document;
+    job->input.settings = &job->settings;
+    job->input.kind = kind();
+    job->input.logo = sales::loadLogo(job->settings);
+    app::Workspace &ws = ws_;
+    return printing::PageDrawing([job, &ws](printing::Canvas &canvas, int page, bool printing) {
+        return sales::drawDocument(canvas, job->input, ws.translator, ws.format, page, printing);
+    });
+}
+
+QString TDocumentOutputPage::proposedFileName() const
+{
+    const sales::Document *selected = source_.document();
+    return selected ? sales::proposedPdfName(*selected, source_.settings()) : QString();
+}
+
+bool TDocumentOutputPage::writePdf(const QString &path)
+{
+    const auto draw = drawing();
+    if (!draw)
+        return false;
+    if (!printing::printToPdf(path, paperOf(*printer_), *draw)) {
+        ws_.prompter->inform({0, tr_(QStringLiteral("Konnte PDF-Datei nicht erstellen!")), {}, base::Icon::Information});
+        return false;
+    }
+    if (PdfAnzeigenCheck->isChecked() && openFile)
+        openFile(path);
+    return true;
+}
+
+void TDocumentOutputPage::VorschauBtnClick()
+{
+    const auto draw = drawing();
+    if (!draw)
+        return;
+    TPrintPreviewForm preview(paperOf(*printer_), *draw, ws_.translator, this);
+    preview.exec();
+}
+
+void TDocumentOutputPage::DruckenBtnClick()
+{
+    // Without a document there is nothing to send: no empty job.
+    const auto draw = drawing();
+    if (!draw)
+        return;
+    QPrintDialog dialog(printer_.get(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printOn(*printer_, ws_.translator.message(143), *draw, ws_.translator, this);
+}
+
+void TDocumentOutputPage::DruckerEinrichtenBtnClick()
+{
+    QPageSetupDialog dialog(printer_.get(), this);
+    dialog.exec();
+}
+
+void TDocumentOutputPage::PdfBtnClick()
+{
+    if (!source_.document())
+        return;
+    QString path = QFileDialog::getSaveFileName(this, QString(), proposedFileName(),
+                                                tr_(QStringLiteral("PDF Dateien (*.pdf)")));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    writePdf(path);
+}
+
+}  // namespace morvane::ui
