@@ -49,6 +49,10 @@ TDocumentOutputPage::TDocumentOutputPage(app::Workspace &ws, Source source, QWid
     PdfAnzeigenCheck->setObjectName(QStringLiteral("PdfAnzeigenCheck"));
     PdfAnzeigenCheck->setChecked(true);
     layout->addWidget(PdfAnzeigenCheck);
+    BriefpapierCheck =
+        new QCheckBox(tr_(QStringLiteral("Firmenanschrift nicht einblenden (eigenes Briefpapier)")), this);
+    BriefpapierCheck->setObjectName(QStringLiteral("BriefpapierCheck"));
+    layout->addWidget(BriefpapierCheck);
     layout->addStretch();
 }
 
@@ -80,6 +84,7 @@ std::optional<printing::PageDrawing> TDocumentOutputPage::drawing() const
     job->input.document = &job->document;
     job->input.settings = &job->settings;
     job->input.kind = kind();
+    job->input.ownLetterPaper = BriefpapierCheck->isChecked();
     job->input.logo = sales::loadLogo(job->settings);
     app::Workspace &ws = ws_;
     return printing::PageDrawing([job, &ws](printing::Canvas &canvas, int page, bool printing) {

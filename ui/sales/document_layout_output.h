@@ -47,6 +47,8 @@ public:
 
     QComboBox *ArtCombo = nullptr;
     QCheckBox *PdfAnzeigenCheck = nullptr;
+    // Not kept in the documents file: it holds for this window's printouts.
+    QCheckBox *BriefpapierCheck = nullptr;
     // Tests replace the viewer.
     std::function<void(const QString &)> openFile;
 

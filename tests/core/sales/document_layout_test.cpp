@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace morvane::sales {
 namespace {
 
@@ -232,6 +234,59 @@ TEST_F(DocumentLayoutTest, KindsTitlesAndDeliveryAddress)
         const bool billingInWindow = t.contains(QStringLiteral("Kunde GmbH"));
         EXPECT_EQ(billingInWindow, c.kind != DocumentKind::DeliveryNote) << c.title;
     }
+}
+
+TEST_F(DocumentLayoutTest, AddressAndColumnOptions)
+{
+    Document d = sampleDocument();
+    d.billing.country = QStringLiteral("D");
+    d.billing.town = QStringLiteral("Berlin");
+    struct Case {
+        const char *name;
+        std::function<void(DocumentSettings &)> set;
+        QStringList present, absent;
+    } cases[] = {
+        {"defaults", [](DocumentSettings &) {}, {"Muster AG, Weg 2, 54321 Köln", "Weg 2", "Einheit", "D12345 Berlin"},
+         {"Muster AG"}},
+        {"hyphen", [](DocumentSettings &st) { st.hyphenCountryPostcode = true; }, {"D-12345 Berlin"}, {}},
+        {"name right", [](DocumentSettings &st) { st.companyNameRight = true; }, {"Muster AG", "Weg 2"}, {}},
+        {"no address right", [](DocumentSettings &st) { st.noAddressRight = true; },
+         {"Muster AG, Weg 2, 54321 Köln"}, {"Weg 2", "54321 Köln"}},
+        {"no unit column", [](DocumentSettings &st) { st.hideUnitColumn = true; }, {"Menge"}, {"Einheit", "Stk"}},
+        {"with additional text", [](DocumentSettings &st) { st.additionalCompanyText = QStringLiteral("Werkstatt"); },
+         {"Muster AG, Werkstatt, Weg 2, 54321 Köln"}, {}},
+    };
+    for (const Case &c : cases) {
+        DocumentSettings st = sampleSettings();
+        c.set(st);
+        const QStringList t = draw(d, st).texts();
+        for (const QString &p : c.present)
+            EXPECT_TRUE(t.contains(p)) << c.name << ": " << p.toStdString();
+        for (const QString &a : c.absent)
+            EXPECT_FALSE(t.contains(a)) << c.name << ": " << a.toStdString();
+    }
+
+    // Own letter paper: no sender line, no company block; the address starts
+    // two header lines below the address top.
+    RecordingCanvas canvas(kA4, 72, true);
+    const DocumentSettings st = sampleSettings();
+    LayoutInput in;
+    in.document = &d;
+    in.settings = &st;
+    in.ownLetterPaper = true;
+    drawDocument(canvas, in, translator, format, 1, true);
+    QStringList t;
+    const RecordingCanvas::Op *company = nullptr;
+    for (const auto &op : canvas.ops())
+        if (op.kind == Kind::TextOut) {
+            t << op.text;
+            if (op.text == QStringLiteral("Kunde GmbH"))
+                company = &op;
+        }
+    EXPECT_FALSE(t.contains(s("Muster AG, Weg 2, 54321 Köln")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Weg 2")));
+    ASSERT_TRUE(company);
+    EXPECT_EQ(company->points[0].y, 127 + 2 * 12 + 12);
 }
 
 TEST_F(DocumentLayoutTest, NumberingModeGivesTitleSuffixAndPdfName)
