@@ -3,18 +3,27 @@
 #include "core/app/workspace.h"
 #include "ui/printing/print_output.h"
 #include "ui/printing/print_preview_form.h"
+#include "ui/printing/qt_canvas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QWheelEvent>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace morvane::ui {
 
@@ -53,7 +62,98 @@ TDocumentOutputPage::TDocumentOutputPage(app::Workspace &ws, Source source, QWid
         new QCheckBox(tr_(QStringLiteral("Firmenanschrift nicht einblenden (eigenes Briefpapier)")), this);
     BriefpapierCheck->setObjectName(QStringLiteral("BriefpapierCheck"));
     layout->addWidget(BriefpapierCheck);
-    layout->addStretch();
+
+    auto *previewRow = new QHBoxLayout;
+    PageEd = new QSpinBox(this);
+    PageEd->setObjectName(QStringLiteral("PageEd"));
+    PageEd->setRange(1, 10000);
+    SeitenLabel = new QLabel(this);
+    ZoomEd = new QSpinBox(this);
+    ZoomEd->setObjectName(QStringLiteral("ZoomEd"));
+    ZoomEd->setRange(10, 300);
+    ZoomEd->setSingleStep(5);
+    ZoomEd->setValue(30);
+    previewRow->addWidget(new QLabel(tr_(QStringLiteral("Seite:")), this));
+    previewRow->addWidget(PageEd);
+    previewRow->addWidget(SeitenLabel);
+    previewRow->addWidget(new QLabel(tr_(QStringLiteral("Zoom in %:")), this));
+    previewRow->addWidget(ZoomEd);
+    previewRow->addStretch();
+    layout->addLayout(previewRow);
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    PaintBox1 = new QWidget;
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setFocusPolicy(Qt::ClickFocus);
+    ScrollBox1->setWidget(PaintBox1);
+    layout->addWidget(ScrollBox1, 1);
+    PaintBox1->installEventFilter(this);
+    ScrollBox1->viewport()->installEventFilter(this);
+    connect(PageEd, &QSpinBox::valueChanged, this, &TDocumentOutputPage::refresh);
+    connect(ZoomEd, &QSpinBox::valueChanged, this, &TDocumentOutputPage::refresh);
+    connect(ArtCombo, &QComboBox::currentIndexChanged, this, &TDocumentOutputPage::refresh);
+    connect(BriefpapierCheck, &QCheckBox::toggled, this, &TDocumentOutputPage::refresh);
+    refresh();
+}
+
+QSize TDocumentOutputPage::boxSize(int zoom) const
+{
+    const printing::PageGeometry paper = paperOf(*printer_);
+    const double screenX = PaintBox1->logicalDpiX(), screenY = PaintBox1->logicalDpiY();
+    return QSize(int(std::lround(paper.page.width * screenX / paper.dpiX * zoom / 100.0)),
+                 int(std::lround(paper.page.height * screenY / paper.dpiY * zoom / 100.0)));
+}
+
+void TDocumentOutputPage::refresh()
+{
+    PaintBox1->resize(boxSize(ZoomEd->value()));
+    PaintBox1->update();
+}
+
+void TDocumentOutputPage::paintPage(QPainter &painter, QSize box)
+{
+    painter.fillRect(QRect(QPoint(0, 0), box), Qt::white);
+    const printing::PageGeometry paper = paperOf(*printer_);
+    const auto draw = drawing();
+    if (!draw || paper.page.width <= 0 || paper.page.height <= 0) {
+        pages_ = 0;
+        SeitenLabel->clear();
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Laid out in printer dots and only drawn smaller, so that the preview
+    // breaks lines and pages where the printer does.
+    painter.scale(double(box.width()) / paper.page.width, double(box.height()) / paper.page.height);
+    printing::QtCanvas canvas(painter, paper.page, paper.dpiX, paper.dpiY);
+    pages_ = (*draw)(canvas, PageEd->value(), false);
+    SeitenLabel->setText(QStringLiteral("/ %1").arg(pages_));
+}
+
+QImage TDocumentOutputPage::pageImage()
+{
+    QImage image(PaintBox1->size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(1);
+    QPainter painter(&image);
+    paintPage(painter, image.size());
+    return image;
+}
+
+bool TDocumentOutputPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PaintBox1 && event->type() == QEvent::Paint) {
+        QPainter painter(PaintBox1);
+        paintPage(painter, PaintBox1->size());
+        return true;
+    }
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel && PaintBox1->hasFocus()) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        QScrollBar *bar = ScrollBox1->verticalScrollBar();
+        bar->setValue(bar->value() + (wheel->angleDelta().y() < 0 ? 20 : -20));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TDocumentOutputPage::~TDocumentOutputPage() = default;

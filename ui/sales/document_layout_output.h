@@ -3,6 +3,7 @@
 #include "core/printing/page_drawing.h"
 #include "core/sales/document_layout.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -10,6 +11,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QPainter;
+class QScrollArea;
+class QSpinBox;
 class QPrinter;
 
 namespace morvane::app {
@@ -40,6 +45,17 @@ public:
     // Writes the PDF; a failure is reported and opens nothing.
     bool writePdf(const QString &path);
 
+    // The preview box's size at a zoom, from the printer's paper and the
+    // screen's resolution.
+    QSize boxSize(int zoom) const;
+    // The shown page as the preview paints it.
+    QImage pageImage();
+    // Pages of the document as the last preview counted them.
+    int pageCount() const { return pages_; }
+    // Repaints the preview: after the kind, the page, the zoom or the
+    // selected document changed.
+    void refresh();
+
     void VorschauBtnClick();
     void DruckenBtnClick();
     void DruckerEinrichtenBtnClick();
@@ -47,13 +63,23 @@ public:
 
     QComboBox *ArtCombo = nullptr;
     QCheckBox *PdfAnzeigenCheck = nullptr;
+    QSpinBox *PageEd = nullptr;
+    QSpinBox *ZoomEd = nullptr;
+    QLabel *SeitenLabel = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    QWidget *PaintBox1 = nullptr;
     // Not kept in the documents file: it holds for this window's printouts.
     QCheckBox *BriefpapierCheck = nullptr;
     // Tests replace the viewer.
     std::function<void(const QString &)> openFile;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QString tr_(const QString &german) const;
+    void paintPage(QPainter &painter, QSize box);
+    int pages_ = 0;
 
     app::Workspace &ws_;
     Source source_;

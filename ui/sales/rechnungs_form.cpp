@@ -627,6 +627,7 @@ void TRechnungsForm::showDocument()
 {
     const int index = selectedDocument();
     PageControl2->setVisible(index >= 0);
+    Ausgabe->refresh();
     if (index < 0) {
         positions_->show(nullptr, ws_.format.decimalSeparator, {});
         return;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -88,6 +89,9 @@ TEST_F(LayoutPages, PdfOfTheSelectedDocumentAsTheChosenKindOpensOnlyWhenWritten)
     EXPECT_FALSE(output->drawing());
     EXPECT_FALSE(output->writePdf(pdf));
     EXPECT_FALSE(QFile::exists(pdf));
+    const QImage empty = output->pageImage();
+    EXPECT_EQ(output->pageCount(), 0);
+    EXPECT_EQ(empty.pixelColor(empty.width() / 2, empty.height() / 4), QColor(Qt::white));
 
     ASSERT_EQ(form->store().change([](sales::DocumentFile &f) {
         sales::Document d;
@@ -115,6 +119,21 @@ TEST_F(LayoutPages, PdfOfTheSelectedDocumentAsTheChosenKindOpensOnlyWhenWritten)
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Angebot\\s+201403050907")))) << printed.toStdString();
+
+    // The preview shows the chosen page of the selected document; its box
+    // follows the zoom.
+    EXPECT_EQ(output->ZoomEd->value(), 30);
+    const QSize small = output->boxSize(30);
+    output->ZoomEd->setValue(60);
+    EXPECT_EQ(output->PaintBox1->size(), output->boxSize(60));
+    EXPECT_NEAR(output->boxSize(60).width(), 2 * small.width(), 1);
+    const QImage page = output->pageImage();
+    EXPECT_EQ(output->pageCount(), 1);
+    int dark = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+            dark += page.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(dark, 0);  // something was drawn
 
     // A file that cannot be written is reported and not opened.
     t.prompter.expectInform(0);
