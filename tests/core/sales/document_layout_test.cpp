@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace morvane::sales {
 namespace {
@@ -349,6 +350,28 @@ TEST_F(DocumentLayoutTest, LongInvoiceContinuesBelowTheAddressTopWithFooterOnEve
     EXPECT_FALSE(t2.contains(QStringLiteral("Menge")));
     for (const auto &op : second.ops)
         EXPECT_NE(op.kind, Kind::NewPage);
+}
+
+// Values a damaged or foreign file may hold: the page is still laid out to
+// its end.
+TEST_F(DocumentLayoutTest, OddValuesAndSettingsStillGiveFinitePages)
+{
+    Document d = sampleDocument();
+    d.positions.push_back(position(1e300, "X", "riesig", 19, 1e300));
+    d.positions.push_back(position(std::numeric_limits<double>::quiet_NaN(), "Y", "nan", -150, -1e300));
+    d.positions.push_back(position(1, qPrintable(QString(300, u'W')), qPrintable(QString(400, u'w')), 7, 1));
+    d.text = QString(2000, u'x');
+    DocumentSettings st = sampleSettings();
+    const Drawn out = draw(d, st);
+    EXPECT_GE(out.pages, 1);
+    EXPECT_TRUE(out.texts().contains(QStringLiteral("Gesamtbetrag")));
+
+    // Margins larger than the page: every row starts a page, nothing loops.
+    st.marginTopBottom = 400;
+    st.addressFromTop = 500;
+    const Drawn cramped = draw(sampleDocument(), st);
+    EXPECT_GE(cramped.pages, 3);
+    EXPECT_LT(cramped.pages, 20);
 }
 
 TEST_F(DocumentLayoutTest, NoDocumentDrawsNothing)
