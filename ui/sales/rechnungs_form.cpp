@@ -8,6 +8,8 @@
 #include "core/sales/document_editing.h"
 #include "core/sales/document_takeover.h"
 #include "ui/sales/artikel_auswahl_form.h"
+#include "ui/sales/document_layout_output.h"
+#include "ui/sales/document_layout_settings.h"
 #include "ui/sales/document_models.h"
 
 #include <QComboBox>
@@ -88,13 +90,20 @@ TRechnungsForm::TRechnungsForm(app::Workspace &ws, Hooks hooks, QWidget *parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildDocumentsPage(), tr_(QStringLiteral("Rechnungen")));
     PageControl1->addTab(buildArticlesPage(), tr_(QStringLiteral("Artikel")));
-    // The company settings, logo, currency and fonts belong to the printed
-    // page; their pages are filled by the page layout.
-    for (const char *caption : {"Firma-Grundeinstellungen", "Logo", "Währung", "Schriftarten"}) {
-        auto *page = new QWidget(PageControl1);
-        page->setObjectName(QString::fromUtf8(caption));
-        PageControl1->addTab(page, tr_(QString::fromUtf8(caption)));
-    }
+    layoutSettings_ = new TDocumentSettingsPages(
+        ws_,
+        [this](const TDocumentSettingsPages::Change &c) {
+            change([&](sales::DocumentFile &f) {
+                c(f.settings);
+                return true;
+            });
+        },
+        PageControl1);
+    PageControl1->addTab(layoutSettings_->companyPage(), tr_(QStringLiteral("Firma-Grundeinstellungen")));
+    PageControl1->addTab(layoutSettings_->logoPage(), tr_(QStringLiteral("Logo")));
+    PageControl1->addTab(layoutSettings_->currencyPage(), tr_(QStringLiteral("Währung")));
+    PageControl1->addTab(layoutSettings_->fontsPage(), tr_(QStringLiteral("Schriftarten")));
+    layoutSettings_->show(store_->file().settings);
     PageControl1->addTab(buildModulesPage(), tr_(QStringLiteral("Textbausteine")));
     layout->addWidget(PageControl1);
 
@@ -156,9 +165,15 @@ QWidget *TRechnungsForm::buildDocumentsPage()
     PageControl2->addTab(buildAddressPage(), tr_(QStringLiteral("Rechnungs-Adresse")));
     PageControl2->addTab(buildDeliveryPage(), tr_(QStringLiteral("Lieferadresse")));
     PageControl2->addTab(buildPositionsPage(), tr_(QStringLiteral("Rechungs-Positionen")));
-    auto *output = new QWidget(PageControl2);
-    output->setObjectName(QStringLiteral("AusgabeSheet"));
-    PageControl2->addTab(output, tr_(QStringLiteral("Rechnung Drucken/PDF Ausgabe")));
+    Ausgabe = new TDocumentOutputPage(
+        ws_,
+        {[this]() -> const sales::Document * {
+             const int index = selectedDocument();
+             return index >= 0 ? &store_->file().documents[std::size_t(index)] : nullptr;
+         },
+         [this]() -> const sales::DocumentSettings & { return store_->file().settings; }},
+        PageControl2);
+    PageControl2->addTab(Ausgabe, tr_(QStringLiteral("Rechnung Drucken/PDF Ausgabe")));
     PageControl2->addTab(buildBookOutPage(), tr_(QStringLiteral("Positionen ausbuchen")));
     PageControl2->setVisible(false);
     layout->addWidget(PageControl2, 3);
@@ -582,6 +597,7 @@ void TRechnungsForm::refill()
     const int module = moduleIndex.isValid() ? moduleIndex.row() : -1;
     const sales::DocumentFile &f = store_->file();
     documents_->show(&f, ws_.format.shortDateFormat);
+    layoutSettings_->show(f.settings);
     localArticles_->show(&f.articles, ws_.format.decimalSeparator);
     QStringList names;
     for (const sales::TextModule &m : f.modules)
@@ -611,6 +627,7 @@ void TRechnungsForm::showDocument()
 {
     const int index = selectedDocument();
     PageControl2->setVisible(index >= 0);
+    Ausgabe->refresh();
     if (index < 0) {
         positions_->show(nullptr, ws_.format.decimalSeparator, {});
         return;

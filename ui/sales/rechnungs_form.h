@@ -35,6 +35,8 @@ class DocumentListModel;
 class LocalArticleModel;
 class PositionModel;
 class TArtikelAuswahlForm;
+class TDocumentOutputPage;
+class TDocumentSettingsPages;
 
 // "Korvell Rechungs-Drucker 1.0": the documents of "save.dat". Every change
 // goes through the store's change pattern and is saved at once; another
@@ -106,6 +108,8 @@ public:
     QLineEdit *BezahltEd = nullptr;
     QLineEdit *PreisNettoEd = nullptr;
     TArtikelAuswahlForm *ArtikelAuswahl = nullptr;
+    TDocumentOutputPage *Ausgabe = nullptr;
+    TDocumentSettingsPages *layoutSettings_ = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,0 +1,147 @@
+#include "ui/sales/document_layout_output.h"
+#include "ui/sales/document_layout_settings.h"
+#include "ui/sales/rechnungs_form.h"
+
+#include "core/sales/document_store.h"
+
+#include "support/temp_workspace.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace morvane;
+using namespace morvane::ui;
+using test::s;
+
+namespace {
+
+struct LayoutPages : ::testing::Test {
+    LayoutPages()
+    {
+        ws().format = base::FormatSettings::german();
+        hooks.session = &session;
+        form = std::make_unique<TRechnungsForm>(ws(), hooks);
+        form->show();
+    }
+    app::Workspace &ws() { return *t.ws; }
+    template <typename T>
+    T *child(const char *name) { return form->findChild<T *>(QString::fromUtf8(name)); }
+    sales::DocumentFile onDisk()
+    {
+        sales::DocumentStore other(ws());
+        other.load();
+        return other.file();
+    }
+
+    test::TempWorkspace t;
+    settings::Session session;
+    TRechnungsForm::Hooks hooks;
+    std::unique_ptr<TRechnungsForm> form;
+};
+
+TEST_F(LayoutPages, CompanySettingsFontsAndCurrencyAreSavedAsEdited)
+{
+    QLineEdit *company = child<QLineEdit>("Firma:");
+    ASSERT_TRUE(company);
+    form->PageControl1->setCurrentWidget(company->parentWidget());
+    company->setFocus();
+    QTest::keyClicks(company, s("Muster AG"));
+    QTest::keyClick(company, Qt::Key_Return);  // ends the edit
+    QLineEdit *currency = child<QLineEdit>("Währung:");
+    ASSERT_TRUE(currency);
+    currency->setText(s("€"));
+    emit currency->editingFinished();
+    child<QCheckBox>("Keine MwSt berechnen")->setChecked(true);
+    auto *pages = form->findChild<TDocumentSettingsPages *>();
+    ASSERT_TRUE(pages);
+    sales::Font table;
+    table.face = QStringLiteral("Courier");
+    table.points = 12;
+    pages->chooseFont(5, table);
+
+    const sales::DocumentSettings saved = onDisk().settings;
+    EXPECT_EQ(saved.company, s("Muster AG"));
+    EXPECT_EQ(saved.currency, s("€"));
+    EXPECT_TRUE(saved.noVat);
+    EXPECT_EQ(saved.fonts[4], table);
+    // What was saved is what the boxes show after the re-read.
+    EXPECT_EQ(currency->text(), s("€"));
+}
+
+TEST_F(LayoutPages, PdfOfTheSelectedDocumentAsTheChosenKindOpensOnlyWhenWritten)
+{
+    auto *output = form->findChild<TDocumentOutputPage *>();
+    ASSERT_TRUE(output);
+    QStringList opened;
+    output->openFile = [&](const QString &path) { opened << path; };
+
+    // Nothing selected: nothing is written, nothing opens.
+    const QString pdf = t.path(QStringLiteral("beleg.pdf"));
+    EXPECT_FALSE(output->drawing());
+    EXPECT_FALSE(output->writePdf(pdf));
+    EXPECT_FALSE(QFile::exists(pdf));
+    const QImage empty = output->pageImage();
+    EXPECT_EQ(output->pageCount(), 0);
+    EXPECT_EQ(empty.pixelColor(empty.width() / 2, empty.height() / 4), QColor(Qt::white));
+
+    ASSERT_EQ(form->store().change([](sales::DocumentFile &f) {
+        sales::Document d;
+        d.number = QStringLiteral("6300007");
+        d.date = sales::toDayNumber(QDateTime(QDate(2014, 3, 5), QTime(9, 7)));
+        sales::Position p;
+        p.description = QStringLiteral("Schraube");
+        p.vatRate = 19;
+        p.price = 1.19;
+        d.positions = {p};
+        f.documents = {d};
+        f.settings.numberingMode = std::uint8_t(sales::NumberingMode::FromDate);
+        return true;
+    }), sales::DocumentStore::Change::Saved);
+    form->Timer1Timer();
+    form->selectDocument(0);
+    EXPECT_EQ(output->proposedFileName(), QStringLiteral("201403050907.pdf"));
+
+    ASSERT_EQ(output->ArtCombo->count(), 8);
+    output->ArtCombo->setCurrentIndex(2);
+    ASSERT_TRUE(output->writePdf(pdf));
+    EXPECT_EQ(opened, QStringList{pdf});
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Angebot\\s+201403050907")))) << printed.toStdString();
+
+    // The preview shows the chosen page of the selected document; its box
+    // follows the zoom.
+    EXPECT_EQ(output->ZoomEd->value(), 30);
+    const QSize small = output->boxSize(30);
+    output->ZoomEd->setValue(60);
+    EXPECT_EQ(output->PaintBox1->size(), output->boxSize(60));
+    EXPECT_NEAR(output->boxSize(60).width(), 2 * small.width(), 1);
+    const QImage page = output->pageImage();
+    EXPECT_EQ(output->pageCount(), 1);
+    int dark = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+            dark += page.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(dark, 0);  // something was drawn
+
+    // A file that cannot be written is reported and not opened.
+    t.prompter.expectInform(0);
+    EXPECT_FALSE(output->writePdf(t.path(QStringLiteral("fehlt/beleg.pdf"))));
+    EXPECT_EQ(opened.size(), 1);
+    ASSERT_FALSE(t.prompter.shown().isEmpty());
+    EXPECT_EQ(t.prompter.shown().back().text, s("Konnte PDF-Datei nicht erstellen!"));
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+}
+
+}  // namespace
