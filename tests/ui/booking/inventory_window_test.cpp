@@ -3,6 +3,7 @@
 #include "core/base/scripted_prompter.h"
 #include "core/booking/journal.h"
 #include "ui/app/main_form.h"
+#include "ui/booking/booking_import_form.h"
 #include "ui/booking/inventory_form.h"
 
 #include "support/temp_workspace.h"
@@ -73,6 +74,34 @@ TEST_F(InventoryWindow, ScansCountAndTheTakeoverBooksTheDifference)
     const auto journal = booking::readJournal(ws);
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0][booking::JCustomer], s("Inventur"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every control of the import window carries its own setting back.
+TEST(ImportBookingsWindow, ShowsAndReturnsEverySetting)
+{
+    test::TempWorkspace t;
+    ui::TImportBookingsForm window(t.ws->translator);
+    const booking::ImportBookingsSettings defaults = window.settings();
+    EXPECT_EQ(defaults.direction, booking::Direction::Receipt);
+    EXPECT_EQ(defaults.quantityColumn, 2);
+    booking::ImportBookingsSettings want;
+    want.direction = booking::Direction::Issue;
+    want.identify = booking::ImportIdentify::Barcode;
+    want.nameColumn = 2, want.numberColumn = 3, want.barcodeColumn = 4, want.quantityColumn = 5;
+    want.pointAsDecimal = want.customer = want.costCentre = want.serialNo = want.delivDate = want.supplier = want.ignoreFirstLine = true;
+    want.customerColumn = 6, want.costCentreColumn = 7, want.serialNoColumn = 8, want.delivDateColumn = 9;
+    want.supplierColumn = 1000;
+    window.setSettings(want);
+    QTemporaryDir dir;
+    QSettings a(dir.filePath(s("a.ini")), QSettings::IniFormat), b(dir.filePath(s("b.ini")), QSettings::IniFormat);
+    booking::ImportBookingsStore::write(a, want);
+    booking::ImportBookingsStore::write(b, window.settings());
+    for (const QString &key : a.allKeys())
+        EXPECT_EQ(a.value(key), b.value(key)) << key.toStdString();
 }
 
 }  // namespace
