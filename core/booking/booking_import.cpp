@@ -1,7 +1,7 @@
 #include "core/booking/booking_import.h"
 
 #include "core/articles/article_numbers.h"
-#include "core/base/cp1252.h"
+#include "core/base/csv.h"
 #include "core/booking/scan_settings.h"
 
 #include <QFile>
@@ -248,7 +248,7 @@ int findArticle(const articles::ArticleList &list, ImportIdentify how, const QSt
     return -1;
 }
 
-// The file's lines in the program's code page, without their line ends.
+// The file's lines without their line ends.
 std::optional<QStringList> readLines(const QString &path)
 {
     QFile f(path);
@@ -257,14 +257,7 @@ std::optional<QStringList> readLines(const QString &path)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
-    QStringList lines = base::Cp1252::decode(bytes).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &l : lines) {
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-    }
-    return lines;
+    return base::csv::fileLines(bytes);
 }
 
 }  // namespace
