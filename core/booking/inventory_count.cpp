@@ -2,6 +2,8 @@
 
 #include "core/articles/article_numbers.h"
 #include "core/articles/shared_access.h"
+#include "core/base/atomic_file.h"
+#include "core/base/csv.h"
 
 #include <deque>
 #include <set>
@@ -228,6 +230,36 @@ TakeoverReport takeOverCounts(app::Workspace &ws, const settings::Session &sessi
             ++report.failed;
     }
     return report;
+}
+
+QStringList inventoryTitles()
+{
+    static const char *const titles[] = {"Artikelbezeichnung", "Artikel Nr.",    "Barcode",    "Soll Bestand",
+                                         "Ist Bestand",        "EK Preis",       "Summe",      "Lagerplatz",
+                                         "Mindestbestand",     "Differenz",      "Freie Spalte 1", "Hersteller",
+                                         "Kategorie"};
+    QStringList out;
+    for (const char *title : titles)
+        out << QString::fromUtf8(title);
+    return out;
+}
+
+bool exportInventoryCsv(app::Workspace &ws, const std::vector<InventoryRow> &rows, const QStringList &titles,
+                        const QString &path, QChar separator, bool header)
+{
+    base::csv::Writer out(separator);
+    if (header)
+        out.line(titles);
+    for (const InventoryRow &r : rows) {
+        QStringList values{r.name};
+        for (const QString &c : r.columns)
+            values << c;
+        out.line(values);
+    }
+    if (base::AtomicFile::write(path, out.bytes()))
+        return true;
+    ws.inform(12, base::Icon::Error, {}, QStringLiteral("(") + path + u')');
+    return false;
 }
 
 CleanUpResult removeArticlesWithoutStock(app::Workspace &ws, int *removed)

@@ -77,6 +77,16 @@ TakeoverReport takeOverCounts(app::Workspace &ws, const settings::Session &sessi
                               const std::vector<InventoryRow> &rows, const QString &userName,
                               const BookingOptions &options);
 
+// The list's titles, the article name's first, as the window and the
+// export show them (untranslated).
+QStringList inventoryTitles();
+
+// "Exportieren als CSV....": a header line of the titles when asked for,
+// then one line per row with the name and every column, all quoted. Message
+// 12 when the file cannot be written; the old file stays then.
+bool exportInventoryCsv(app::Workspace &ws, const std::vector<InventoryRow> &rows, const QStringList &titles,
+                        const QString &path, QChar separator, bool header);
+
 enum class CleanUpResult { Removed, Cancelled, AccessRefused, IoError };
 
 // After a takeover (message 96 answered Yes): the articles whose stock is

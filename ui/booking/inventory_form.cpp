@@ -1,10 +1,12 @@
 #include "ui/booking/inventory_form.h"
 
 #include "core/booking/set_links.h"
+#include "core/transfer/transfer_settings.h"
 #include "ui/booking/booking_actions.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,10 +21,6 @@
 namespace morvane::ui {
 
 namespace {
-
-const char *const kTitles[] = {"Artikelbezeichnung", "Artikel Nr.", "Barcode",        "Soll Bestand", "Ist Bestand",
-                               "EK Preis",           "Summe",       "Lagerplatz",     "Mindestbestand",
-                               "Differenz",          "Freie Spalte 1", "Hersteller", "Kategorie"};
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
 {
@@ -59,10 +57,10 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
     ProtokollMemo->setObjectName(QStringLiteral("ProtokollMemo"));
     ProtokollMemo->setReadOnly(true);
 
-    List->setColumnCount(int(std::size(kTitles)));
-    QStringList titles;
-    for (const char *title : kTitles)
-        titles << t.translate(QString::fromUtf8(title));
+    QStringList titles = booking::inventoryTitles();
+    for (QString &title : titles)
+        title = t.translate(title);
+    List->setColumnCount(int(titles.size()));
     List->setHorizontalHeaderLabels(titles);
     List->setSelectionBehavior(QAbstractItemView::SelectRows);
     List->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -75,13 +73,15 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
     auto *buchen = button(this, "BuchenBtn", "Abgang/Zugang buchen");
     auto *soll = button(this, "SollBtn", "Ist Bestände aus Soll Beständen  übernehmen");
     auto *nicht = button(this, "NichtBtn", "Ist Bestände markierter Artikel auf \"nicht überprüft\" setzen");
+    auto *export_ = button(this, "ExportBtn", "Exportieren als CSV....");
     auto *abbrechen = button(this, "AbbrechenBtn", "Beenden und neue Bestände nicht übernehmen");
     auto *uebertragen = button(this, "UebertragenBtn", "Beenden und Ist Bestände übertragen");
-    for (QPushButton *b : {buchen, soll, nicht, abbrechen, uebertragen})
+    for (QPushButton *b : {buchen, soll, nicht, export_, abbrechen, uebertragen})
         b->setText(t.translate(b->text()));
     connect(buchen, &QPushButton::clicked, this, &TInventurForm::BuchenBtnClick);
     connect(soll, &QPushButton::clicked, this, &TInventurForm::SollUebernehmenBtnClick);
     connect(nicht, &QPushButton::clicked, this, &TInventurForm::NichtUeberprueftBtnClick);
+    connect(export_, &QPushButton::clicked, this, &TInventurForm::ExportBtnClick);
     connect(abbrechen, &QPushButton::clicked, this, &TInventurForm::AbbrechenBtnClick);
     connect(uebertragen, &QPushButton::clicked, this, &TInventurForm::UebertragenBtnClick);
     connect(ArtNrEd, &QLineEdit::returnPressed, this, &TInventurForm::ArtNrEdEnter);
@@ -96,7 +96,7 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
     input->addWidget(VerknCheck);
     input->addWidget(buchen);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {soll, nicht, abbrechen, uebertragen})
+    for (QPushButton *b : {soll, nicht, export_, abbrechen, uebertragen})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(input);
@@ -181,6 +181,18 @@ void TInventurForm::NichtUeberprueftBtnClick()
     booking::markNotChecked(rows_, selectedRows(), ws_.translator.message(192));
     for (int i : selectedRows())
         showRow(i);
+}
+
+void TInventurForm::ExportBtnClick()
+{
+    const QString path = QFileDialog::getSaveFileName(this, {}, {}, ws_.translator.translate(QStringLiteral("CSV-Dateien")) + QStringLiteral(" (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const transfer::CsvSettings csv = transfer::CsvSettings::load();
+    QStringList titles;
+    for (int c = 0; c < List->columnCount(); ++c)
+        titles << List->horizontalHeaderItem(c)->text();
+    booking::exportInventoryCsv(ws_, rows_, titles, path, csv.separatorChar(), csv.exportHeader);
 }
 
 void TInventurForm::AbbrechenBtnClick()

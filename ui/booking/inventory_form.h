@@ -34,6 +34,7 @@ public:
     void BuchenBtnClick();
     void SollUebernehmenBtnClick();
     void NichtUeberprueftBtnClick();
+    void ExportBtnClick();
     void AbbrechenBtnClick();
     void UebertragenBtnClick();
 

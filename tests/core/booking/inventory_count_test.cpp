@@ -164,4 +164,21 @@ TEST_F(Inventory, CleanUpsRemoveOnlyEmptyArticlesAndSave)
     EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
 }
 
+TEST_F(Inventory, ExportWritesEveryRowQuotedAndNamesAFileItCannotWrite)
+{
+    std::vector<InventoryRow> rows = buildInventory(ws().articles);
+    rows.resize(1);
+    rows[0].name = s("Schraube \"M4\"");
+    const QString path = t.path(s("inventur.csv"));
+    ASSERT_TRUE(exportInventoryCsv(ws(), rows, inventoryTitles(), path, u';', true));
+    const QByteArray bytes = test::readAll(path);
+    EXPECT_TRUE(bytes.startsWith("\"Artikelbezeichnung\";\"Artikel Nr.\";")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\r\n\"Schraube \"\"M4\"\"\";\"1\";\"\";\"5\";\"0\";\"0,50\";")) << bytes.constData();
+    EXPECT_EQ(bytes.count("\r\n"), 2);
+
+    t.prompter.expectInform(12);
+    EXPECT_FALSE(exportInventoryCsv(ws(), rows, inventoryTitles(), t.path(s("no/such/dir/x.csv")), u';', false));
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+}
+
 }  // namespace
