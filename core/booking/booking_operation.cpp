@@ -45,6 +45,11 @@ BookingOutcome bookWithPrompts(app::Workspace &ws, const settings::Session &sess
     context.prompts = &answers;
     context.launcher = request.launcher;
     context.autobooking = request.autobooking;
+    context.customer = request.autoValues.customer;
+    context.costCentre = request.autoValues.costCentre;
+    context.serialNo = request.autoValues.serialNo;
+    context.lieferdate = request.autoValues.lieferdate;
+    context.supplier = request.autoValues.supplier;
     context.barcodefilename = request.barcodefilename;
     context.alsverkauf = request.alsverkauf;
     out = bookAskingFirst(ws, session, request.options, context);

@@ -26,6 +26,11 @@ struct BookingRequest {
     // storage place when it is needed.
     bool autobooking = false;
     bool autobookingneedstellplatz = false;
+    // The journal values an automatic booking takes as given (an import
+    // line's columns, the inventory's customer).
+    struct AutoValues {
+        QString customer, costCentre, serialNo, lieferdate, supplier;
+    } autoValues;
 };
 
 // "Abgang/Zugang buchen": quantity and rights, the prompts through the

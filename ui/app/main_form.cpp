@@ -37,6 +37,7 @@
 #include "ui/booking/booking_actions.h"
 #include "ui/booking/buchung_form.h"
 #include "ui/booking/scan_actions.h"
+#include "ui/booking/inventory_actions.h"
 #include "ui/booking/sets_places_actions.h"
 #include "ui/booking/journal_actions.h"
 #include "ui/i18n/component_translator.h"
@@ -168,6 +169,7 @@ void TMainForm::FormCreate()
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
     labelActions_ = new LabelActions(*this, *ws_, printer0_, [this] { return bookingActions_->selectedRow(); });
     (new SetsPlacesActions(*this, userActions_->session()))->reloadList = [this] { reloadList(); };
+    new InventoryActions(*this, userActions_->session());
     labelActions_->wireArticleDialog(*articleActions_->NeuerArtikelForm());
     labelActions_->wireJournal(*journalActions_->journalForm());
     bookingActions_->printLabel = [this](const articles::Article &article, bool showSettings) {
