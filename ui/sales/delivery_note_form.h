@@ -19,6 +19,8 @@ class TRechnungsForm;
 // next delivery-note number, books them or hands them to the document
 // window. Every rule lives in the core; the window shows the rows.
 class TLieferscheinDruckenForm : public QDialog {
+    Q_OBJECT
+
 public:
     TLieferscheinDruckenForm(TMainForm &main, TRechnungsForm *documents);
 
