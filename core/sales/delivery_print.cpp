@@ -1,5 +1,6 @@
 #include "core/sales/delivery_print.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace morvane::sales {
@@ -60,6 +61,14 @@ public:
             for (const DeliveryRow &r : rows)
                 columns_[c].width = std::max(columns_[c].width, canvas.textWidth(value(ids_[c], r)));
         }
+    }
+
+    int width(int gap) const
+    {
+        int total = 0;
+        for (const Column &c : columns_)
+            total += c.width + gap;
+        return columns_.empty() ? 0 : total - gap;
     }
 
     void header(Canvas &canvas, int x, int y, int gap) const
@@ -188,18 +197,32 @@ void drawDelivery(Canvas &canvas, app::Workspace &ws, const DeliveryRows &rows, 
     if (!packing && !settings.customerFirst)
         customerBlock();
 
+    // A table wider than the paper would lose its right-hand columns: its
+    // font is made smaller until it fits (not below 6 points).
+    printing::Font body = settings.bodyFont;
+    const int room = canvas.pageSize().width - 2 * m;
+    canvas.setFont(body);
     table.measure(canvas, rows.rows());
+    while (table.width(gap) > room && body.pointSize > 6) {
+        body.pointSize = std::max(6.0, body.pointSize - 0.5);
+        canvas.setFont(body);
+        table.measure(canvas, rows.rows());
+    }
+    printing::Font tableBold = body;
+    tableBold.bold = true;
     auto header = [&] {
-        canvas.setFont(bold);
+        canvas.setFont(tableBold);
         table.header(canvas, m, y, gap);
         y += 2 * lineHeight();
-        canvas.setFont(settings.bodyFont);
+        canvas.setFont(body);
     };
     auto breakIfFull = [&](int next) {
         if (y + next >= bottom) {
+            const printing::Font font = canvas.font();
             canvas.newPage();
             y = m;
             header();
+            canvas.setFont(font);
         }
     };
     header();
@@ -210,6 +233,7 @@ void drawDelivery(Canvas &canvas, app::Workspace &ws, const DeliveryRows &rows, 
         breakIfFull(h);
     }
 
+    canvas.setFont(settings.bodyFont);
     y += 2 * lineHeight();
     for (const QString &line : linesOf(settings.endText)) {
         // Lines that would run past the bottom go on to a new page.

@@ -240,3 +240,28 @@ TEST_F(Delivery, HandOverKeepsQuantitiesPricesAndTheArticle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Delivery, WideTableIsMadeToFitThePaper)
+{
+    DeliveryRows rows(DeliveryKind::DeliveryNote);
+    rows.scan(ws().articles, index(), s("111"));
+    rows.addByHand(s("Ein langer Artikelname"), s("N-1"), {}, dec("1"), dec("7"));
+    DeliveryPrintSettings settings;
+    settings.columns.fill(true);
+    const int width = 1400, dpi = 150;
+    RecordingCanvas canvas({width, 2000}, dpi);
+    drawDelivery(canvas, ws(), rows, settings);
+    const int right = width - int(std::nearbyint(15 / 25.39995 * dpi));
+    for (const auto &op : canvas.opsOf(RecordingCanvas::Kind::TextOut)) {
+        if (op.text.startsWith(s("Lieferschein")))
+            continue;
+        canvas.setFont(op.font);
+        EXPECT_LE(op.points[0].x + canvas.textWidth(op.text), right)
+            << op.text.toStdString();
+    }
+    EXPECT_TRUE(printed(canvas, s("119,00 €")));
+}
+
+}  // namespace
