@@ -23,6 +23,7 @@
 #include "ui/purchasing/purchasing_actions.h"
 #include "ui/printing/label_actions.h"
 #include "ui/printing/list_print_actions.h"
+#include "ui/sales/delivery_note_form.h"
 #include "ui/sales/document_actions.h"
 #include "ui/printing/print_settings_forms.h"
 #include "ui/app/program_style.h"
@@ -161,7 +162,7 @@ void TMainForm::FormCreate()
          [this] { addressActions_->Kundenverwaltung1Click(); }});
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
     new ListPrintActions(*this);
-    installDocumentWindow(*this);
+    installDeliveryNoteWindow(*this, installDocumentWindow(*this));
     searchActions_ = new SearchActions(*this);
     bookingActions_->groupSumRule = [this] { return searchActions_->groupSumRule(); };
     articleActions_->groupSumRule = [this] { return searchActions_->groupSumRule(); };
