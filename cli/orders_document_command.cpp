@@ -49,7 +49,7 @@ int runOrdersDocument(CliContext &context, const QStringList &args)
     {
         // A supplier missing from the table still gets its document.
         addresses::AddressBook suppliers(*ws, addresses::AddressKind::Suppliers);
-        if (QFileInfo::exists(suppliers.tableFileName())
+        if (QFileInfo::exists(ws->dataFile(suppliers.tableFileName()))
             && suppliers.InitDataBase() != addresses::InitResult::Failed)
             run.supplier = purchasing::supplierRecord(suppliers, supplier);
     }

@@ -130,11 +130,17 @@ OrderDocumentOutcome orderDocument(app::Workspace &ws, const QString &supplierEm
     while (!text.isEmpty() && text.first().isEmpty())
         text.removeFirst();
     QString fillError;
+    QSet<QString> found;
     const auto document = fillDocumentTemplate(
-        templateBytes, *kind, placeholderValues(run.supplier, text.join(u'\n')), &fillError);
+        templateBytes, *kind, placeholderValues(run.supplier, text.join(u'\n')), &fillError, &found);
     if (!document)
         return refuse(OrderResult::IoError, QStringLiteral("Die Word Vorlage kann nicht gelesen werden:"),
                       fillError);
+    // A document without its order lines must not stand for a booked order.
+    if (!found.contains(kOrderTextPlaceholder))
+        return refuse(OrderResult::Invalid,
+                      QStringLiteral("Die Word Vorlage enthält den Platzhalter %%ORDERTEXT%% nicht:"),
+                      run.templateFile);
 
     QString written;
     QString writeError;

@@ -279,7 +279,7 @@ struct Spot {
 };
 
 void replaceInParagraph(std::vector<Piece> &pieces, const std::vector<int> &texts,
-                        const QMap<QString, QString> &values)
+                        const QMap<QString, QString> &values, QSet<QString> &found)
 {
     QString joined;
     std::vector<Spot> spots;
@@ -307,6 +307,7 @@ void replaceInParagraph(std::vector<Piece> &pieces, const std::vector<int> &text
             continue;
         }
         matches.push_back({from, close + 2, *it});
+        found.insert(name);
         from = close + 2;
     }
     // From the back, so the offsets of earlier matches stay valid.
@@ -334,7 +335,7 @@ void replaceInParagraph(std::vector<Piece> &pieces, const std::vector<int> &text
 }
 
 std::optional<QByteArray> filledPart(const QByteArray &xml, DocumentKind kind, const QMap<QString, QString> &values,
-                                     QString *error)
+                                     QString *error, QSet<QString> &found)
 {
     if (!wellFormed(xml, error))
         return std::nullopt;
@@ -347,7 +348,7 @@ std::optional<QByteArray> filledPart(const QByteArray &xml, DocumentKind kind, c
     int paragraph = -1;
     auto flush = [&] {
         if (!texts.empty())
-            replaceInParagraph(*pieces, texts, values);
+            replaceInParagraph(*pieces, texts, values, found);
         texts.clear();
     };
     for (int k = 0; k < int(pieces->size()); ++k) {
@@ -468,8 +469,10 @@ std::optional<DocumentKind> documentKindOf(const QString &fileName)
 }
 
 std::optional<QByteArray> fillDocumentTemplate(const QByteArray &templateBytes, DocumentKind kind,
-                                               const QMap<QString, QString> &values, QString *error)
+                                               const QMap<QString, QString> &values, QString *error,
+                                               QSet<QString> *found)
 {
+    QSet<QString> ignoredNames;
     QString ignored;
     QString &why = error ? *error : ignored;
     ZipPtr z = openArchive(templateBytes, &why);
@@ -485,7 +488,7 @@ std::optional<QByteArray> fillDocumentTemplate(const QByteArray &templateBytes, 
     const auto xml = readEntry(z.get(), part, &why);
     if (!xml)
         return std::nullopt;
-    const auto filled = filledPart(*xml, kind, values, &why);
+    const auto filled = filledPart(*xml, kind, values, &why, found ? *found : ignoredNames);
     if (!filled)
         return std::nullopt;
     return writeArchive(z.get(), {{part, *filled}}, names, &why);

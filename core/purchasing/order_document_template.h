@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -20,8 +21,10 @@ std::optional<DocumentKind> documentKindOf(const QString &fileName);
 // several runs of one paragraph. Placeholders not in `values` stay as they
 // are. The template is untrusted: a broken archive, a missing or broken
 // text part or an oversized part gives nothing and the reason in `error`.
+// `found` receives the names of the placeholders that were replaced.
 std::optional<QByteArray> fillDocumentTemplate(const QByteArray &templateBytes, DocumentKind kind,
-                                               const QMap<QString, QString> &values, QString *error = nullptr);
+                                               const QMap<QString, QString> &values, QString *error = nullptr,
+                                               QSet<QString> *found = nullptr);
 
 // The template shipped with the program: the supplier's address, the
 // customer number and the order text, one placeholder each.

@@ -207,6 +207,7 @@ TEST_F(OrderDocuments, UnknownSupplierKeepsTheAddressPlaceholders)
 TEST_F(OrderDocuments, AnUnusableTemplateBooksNothing)
 {
     test::writeAll(folder.filePath(s("broken.odt")), "not a document");
+    test::writeAll(folder.filePath(s("nolines.odt")), archive(DocumentKind::Odt, s("<text:p>%%COMPANY%%</text:p>")));
     struct Case {
         const char *templateFile;
         const char *output;
@@ -215,6 +216,7 @@ TEST_F(OrderDocuments, AnUnusableTemplateBooksNothing)
         {"missing.odt", "a.odt"},
         {"broken.odt", "a.odt"},
         {"broken.odt", "a.docx"},  // the kinds differ
+        {"nolines.odt", "a.odt"},  // the order lines would be lost
     };
     const auto before = t.folderBytes();
     for (const Case &c : cases) {
