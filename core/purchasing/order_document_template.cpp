@@ -468,6 +468,14 @@ std::optional<DocumentKind> documentKindOf(const QString &fileName)
     return std::nullopt;
 }
 
+std::optional<QByteArray> fillTemplatePart(const QByteArray &xml, DocumentKind kind,
+                                           const QMap<QString, QString> &values, QString *error, QSet<QString> *found)
+{
+    QString ignored;
+    QSet<QString> ignoredNames;
+    return filledPart(xml, kind, values, error ? error : &ignored, found ? *found : ignoredNames);
+}
+
 std::optional<QByteArray> fillDocumentTemplate(const QByteArray &templateBytes, DocumentKind kind,
                                                const QMap<QString, QString> &values, QString *error,
                                                QSet<QString> *found)

@@ -26,6 +26,11 @@ std::optional<QByteArray> fillDocumentTemplate(const QByteArray &templateBytes, 
                                                const QMap<QString, QString> &values, QString *error = nullptr,
                                                QSet<QString> *found = nullptr);
 
+// The same for the text part alone (content.xml, word/document.xml).
+std::optional<QByteArray> fillTemplatePart(const QByteArray &xml, DocumentKind kind,
+                                           const QMap<QString, QString> &values, QString *error = nullptr,
+                                           QSet<QString> *found = nullptr);
+
 // The template shipped with the program: the supplier's address, the
 // customer number and the order text, one placeholder each.
 QByteArray defaultDocumentTemplate(DocumentKind kind);
