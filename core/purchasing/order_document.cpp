@@ -4,7 +4,10 @@
 #include "core/addresses/address_fields.h"
 #include "core/app/process_launcher.h"
 #include "core/app/workspace.h"
+#include "core/base/atomic_file.h"
 #include "core/dbase/dbf_error.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QFileInfo>
@@ -169,6 +172,36 @@ OrderDocumentOutcome orderDocument(app::Workspace &ws, const QString &supplierEm
     if (run.launcher)
         run.launcher->start(QStringLiteral("xdg-open"), {written});
     return {OrderResult::Booked, {}, written};
+}
+
+namespace {
+
+QString choiceFile(const app::Workspace &ws)
+{
+    return ws.folders.appdatapath + QStringLiteral("wordvorlage.txt");
+}
+
+}  // namespace
+
+QString loadTemplateChoice(const app::Workspace &ws)
+{
+    QFile file(choiceFile(ws));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // One line; anything after it is not ours.
+    return QString::fromUtf8(file.read(4096)).section(u'\n', 0, 0).trimmed();
+}
+
+bool storeTemplateChoice(const app::Workspace &ws, const QString &templateFile)
+{
+    return base::AtomicFile::write(choiceFile(ws), QString(templateFile).remove(u'\n').toUtf8() + "\n").ok;
+}
+
+QString nextDocumentName(const app::Workspace &ws, DocumentKind kind)
+{
+    const QString folder = ws.folders.appdatapath + QStringLiteral("Bestellungen");
+    QDir().mkpath(folder);
+    return folder + (kind == DocumentKind::Odt ? QStringLiteral("/Bestellung.odt") : QStringLiteral("/Bestellung.docx"));
 }
 
 }  // namespace morvane::purchasing

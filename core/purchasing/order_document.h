@@ -68,4 +68,13 @@ OrderDocumentOutcome orderDocument(app::Workspace &ws, const QString &supplierEm
 // Opens the file as new, so an existing file is never overwritten.
 QString writeNewNumbered(const QString &wanted, const QByteArray &bytes, QString *error);
 
+// "Word Vorlage auswählen...": the chosen template, kept per user; empty
+// when none was chosen yet.
+QString loadTemplateChoice(const app::Workspace &ws);
+bool storeTemplateChoice(const app::Workspace &ws, const QString &templateFile);
+
+// Where the program writes order documents: a folder "Bestellungen" in the
+// per-user folder, made when missing; the wanted name of the next one.
+QString nextDocumentName(const app::Workspace &ws, DocumentKind kind);
+
 }  // namespace morvane::purchasing
