@@ -20,6 +20,7 @@
 #include "ui/base/number_setting_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
+#include "ui/purchasing/order_document_actions.h"
 #include "ui/purchasing/purchasing_actions.h"
 #include "ui/printing/label_actions.h"
 #include "ui/printing/list_print_actions.h"
@@ -178,6 +179,7 @@ void TMainForm::FormCreate()
     };
     warehouseActions_ = new WarehouseActions(*this, userActions_->session());
     purchasingActions_ = new PurchasingActions(*this);
+    new OrderDocumentActions(*this);
     bookingActions_->orderMail = [this](const articles::ArticleIdentity &article) {
         purchasingActions_->orderArticle(article, true);
     };

@@ -1,0 +1,66 @@
+#include "ui/purchasing/order_document_form.h"
+
+#include "core/i18n/translator.h"
+#include "core/purchasing/order_document.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace morvane::ui {
+
+TWordVorlageForm::TWordVorlageForm(i18n::Translator &translator, QWidget *parent) : QDialog(parent)
+{
+    auto tr = [&](const char *text) { return translator.translate(QString::fromUtf8(text)); };
+    setObjectName(QStringLiteral("WordVorlageForm"));
+    setWindowTitle(tr("Word Vorlage auswählen..."));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("Word Datei als Vorlage für die Bestellung auswählen:"), this));
+    auto *row = new QHBoxLayout;
+    FilenameEdit1 = new QLineEdit(this);
+    FilenameEdit1->setObjectName(QStringLiteral("FilenameEdit1"));
+    auto *browse = new QPushButton(QStringLiteral("..."), this);
+    row->addWidget(FilenameEdit1, 1);
+    row->addWidget(browse);
+    layout->addLayout(row);
+    auto *hint = new QLabel(tr("Die Datei soll den Platzhalter %%ORDERTEXT%% an der Stelle enthalten, an welcher der "
+                               "Bestelltext eingefügt werden soll."),
+                            this);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    layout->addWidget(new QLabel(tr("Weitere Platzhalter, diese entsprechen den Spalten in der Lieferantenverwaltung:"),
+                                 this));
+    QStringList names;
+    for (const purchasing::DocumentPlaceholder &p : purchasing::documentPlaceholders())
+        if (p.field >= 0)
+            names << p.name;
+    auto *list = new QLabel(names.join(u'\n'), this);
+    list->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(browse, &QPushButton::clicked, this, [this, tr] {
+        const QString chosen = QFileDialog::getOpenFileName(this, windowTitle(), FilenameEdit1->text(),
+                                                            tr("Dokumente (*.odt *.docx)"));
+        if (!chosen.isEmpty())
+            FilenameEdit1->setText(chosen);
+    });
+}
+
+QString TWordVorlageForm::fileName() const
+{
+    return FilenameEdit1->text().trimmed();
+}
+
+void TWordVorlageForm::setFileName(const QString &name)
+{
+    FilenameEdit1->setText(name);
+}
+
+}  // namespace morvane::ui
