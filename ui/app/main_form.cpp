@@ -24,6 +24,7 @@
 #include "ui/printing/label_actions.h"
 #include "ui/printing/list_print_actions.h"
 #include "ui/sales/document_actions.h"
+#include "ui/sales/till_form.h"
 #include "ui/printing/print_settings_forms.h"
 #include "ui/app/program_style.h"
 #include "ui/app/window_state.h"
@@ -161,6 +162,7 @@ void TMainForm::FormCreate()
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
     new ListPrintActions(*this);
     installDocumentWindow(*this);
+    installTillWindow(*this);
     searchActions_ = new SearchActions(*this);
     articleActions_->bookSelected = [this] { bookingActions_->BuchenBtnClick(); };
     labelActions_ = new LabelActions(*this, *ws_, printer0_, [this] { return bookingActions_->selectedRow(); });
@@ -288,7 +290,7 @@ void TMainForm::buildLayout()
                             BookingPanel);
     booking->addWidget(hint);
     button(BookingPanel, booking, QStringLiteral("Mehrere Barcodes..."), "MehrereBarcodesBtn");
-    button(BookingPanel, booking, QStringLiteral("Kasse..."), "KasseBtn");
+    button(BookingPanel, booking, QStringLiteral("Verkauf/Kasse..."), "KasseBtn");
     setDeliveredVisible(BookingPanel, false);
     layout->addWidget(BookingPanel);
 
