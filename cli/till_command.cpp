@@ -111,20 +111,6 @@ std::optional<SellArguments> parse(const QStringList &args, const base::FormatSe
     return a;
 }
 
-sales::ReceiptSettings receiptSettingsOf(const settings::Options &o)
-{
-    sales::ReceiptSettings r;
-    r.header = o.receiptHeader;
-    r.footer = o.receiptFooter;
-    r.currency = o.currency;
-    r.noPaymentKind = o.receiptNoPaymentKind;
-    r.printUser = o.receiptPrintUser;
-    r.noPaidAmount = o.receiptNoPaidAmount;
-    r.noVatKey = o.receiptNoVatKey;
-    r.fixedColumns = o.receiptFixedWidthColumns;
-    return r;
-}
-
 int sell(CliContext &context, const QStringList &args)
 {
     auto ws = context.workspace();
@@ -178,7 +164,7 @@ int sell(CliContext &context, const QStringList &args)
         err() << "the amount paid is less than the amount to pay\n";
         return 1;
     }
-    checkout.receipt = receiptSettingsOf(ws->options);
+    checkout.receipt = sales::receiptSettingsOf(ws->options);
     checkout.waitForAccess = waitABit;
     settings::Session session;
     const sales::TillResult result = sales::completeSale(*ws, session, sale, checkout);

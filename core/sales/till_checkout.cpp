@@ -125,6 +125,20 @@ bool addToCashBalance(app::Workspace &ws, Decimal amount, QString *error)
     return true;
 }
 
+ReceiptSettings receiptSettingsOf(const settings::Options &o)
+{
+    ReceiptSettings r;
+    r.header = o.receiptHeader;
+    r.footer = o.receiptFooter;
+    r.currency = o.currency;
+    r.noPaymentKind = o.receiptNoPaymentKind;
+    r.printUser = o.receiptPrintUser;
+    r.noPaidAmount = o.receiptNoPaidAmount;
+    r.noVatKey = o.receiptNoVatKey;
+    r.fixedColumns = o.receiptFixedWidthColumns;
+    return r;
+}
+
 TillResult completeSale(app::Workspace &ws, const settings::Session &session, const TillSale &sale,
                         const TillCheckout &checkout)
 {

@@ -38,6 +38,9 @@ bool saveReceiptFile(const QString &path, const QStringList &lines, QString *err
 // two tills finishing at once both count.
 bool addToCashBalance(app::Workspace &ws, base::Decimal amount, QString *error);
 
+// The receipt settings of the options file.
+ReceiptSettings receiptSettingsOf(const settings::Options &options);
+
 struct TillCheckout {
     PaymentKind payment = PaymentKind::Cash;
     base::Decimal paid;

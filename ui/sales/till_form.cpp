@@ -42,20 +42,6 @@ private:
     std::function<void()> onScan_;
 };
 
-sales::ReceiptSettings receiptSettingsOf(const settings::Options &o)
-{
-    sales::ReceiptSettings r;
-    r.header = o.receiptHeader;
-    r.footer = o.receiptFooter;
-    r.currency = o.currency;
-    r.noPaymentKind = o.receiptNoPaymentKind;
-    r.printUser = o.receiptPrintUser;
-    r.noPaidAmount = o.receiptNoPaidAmount;
-    r.noVatKey = o.receiptNoVatKey;
-    r.fixedColumns = o.receiptFixedWidthColumns;
-    return r;
-}
-
 }  // namespace
 
 TKasseForm::TKasseForm(app::Workspace &ws, Hooks hooks, QWidget *parent)
@@ -205,7 +191,7 @@ sales::TillResult TKasseForm::finish(sales::PaymentKind payment, base::Decimal p
     sales::TillCheckout checkout;
     checkout.payment = payment;
     checkout.paid = paid;
-    checkout.receipt = receiptSettingsOf(ws_.options);
+    checkout.receipt = sales::receiptSettingsOf(ws_.options);
     checkout.saveReceipt = ws_.options.saveReceiptAsText;
     if (hooks_.bookingRequest)
         checkout.booking = hooks_.bookingRequest();
