@@ -82,9 +82,12 @@ JournalRecord buildRecord(const app::Workspace &ws, const BookingOptions &option
     const Decimal rate = rateParsed.value_or(Decimal());
     r[JVatRate] = money(rate, 2, format);
 
-    if (const auto vk = Decimal::parse(a.field(articles::VkPreis), format)) {
+    const auto vk = context.unitPrice ? context.unitPrice : Decimal::parse(a.field(articles::VkPreis), format);
+    if (vk) {
         const Decimal hundred = Decimal::fromInt(100);
-        if (const auto price = (q * *vk * (hundred - context.discountPercent)).dividedBy(hundred)) {
+        const auto price = context.lineAmount ? context.lineAmount
+                                              : (q * *vk * (hundred - context.discountPercent)).dividedBy(hundred);
+        if (price) {
             r[JPrice] = money(*price, pricePlaces, format);
             if (const auto vat = containedVat(price->roundedHalfEven(pricePlaces), rate))
                 r[JVat2] = money(*vat, 2, format);

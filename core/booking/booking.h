@@ -28,6 +28,10 @@ struct BookingContext {
     bool cashRegisterVisible = false;
     QString paymentKind;          // the cash register's payment kind text
     base::Decimal discountPercent;  // the cash register's discount
+    // The till's price of this booking instead of the article's "VK Preis":
+    // the amount as sold (discount included) wins over the unit price.
+    std::optional<base::Decimal> unitPrice;
+    std::optional<base::Decimal> lineAmount;
     QString barcodefilename;      // scanner text file being imported
 
     // A booking replayed by a program function (undo, import, inventory):

@@ -29,6 +29,7 @@ BookingOutcome bookWithPrompts(app::Workspace &ws, const settings::Session &sess
     prompt.autobooking = request.autobooking;
     prompt.autobookingneedstellplatz = request.autobookingneedstellplatz;
     prompt.autostellplatz = request.autostellplatz;
+    prompt.cashRegisterVisible = request.tillSale;
     PromptMemory scratch;
     PromptMemory &memory = request.memory ? *request.memory : scratch;
     const PromptAnswers answers = BookingPrompts(ws, request.options, request.switches, memory).run(prompt);
@@ -52,6 +53,10 @@ BookingOutcome bookWithPrompts(app::Workspace &ws, const settings::Session &sess
     context.supplier = request.autoValues.supplier;
     context.barcodefilename = request.barcodefilename;
     context.alsverkauf = request.alsverkauf;
+    context.cashRegisterVisible = request.tillSale;
+    context.paymentKind = request.paymentKind;
+    context.unitPrice = request.unitPrice;
+    context.lineAmount = request.lineAmount;
     out = bookAskingFirst(ws, session, request.options, context);
     out.fieldQuantity = answers.quantity;
     out.fieldDirection = answers.direction;

@@ -20,6 +20,12 @@ struct BookingRequest {
     QString barcodefilename;      // the scanner file being read, for the journal
     bool autostellplatz = false;  // the storage place was scanned: memory's place, not asked
     bool alsverkauf = false;  // booked out from an invoice as a sale
+    // A sale at the till: recorded as "V"/"S" with its payment kind and the
+    // till's own price; the article's "VK Preis" stays as it is.
+    bool tillSale = false;
+    QString paymentKind;
+    std::optional<base::Decimal> unitPrice;   // gross price per piece as sold
+    std::optional<base::Decimal> lineAmount;  // what the row cost after the discount
     // A set books its components after itself (the links table).
     bool withSetComponents = true;
     // A booking by a program function: the prompts are skipped, but for the

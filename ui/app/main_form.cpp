@@ -26,6 +26,7 @@
 #include "ui/printing/list_print_actions.h"
 #include "ui/sales/delivery_note_form.h"
 #include "ui/sales/document_actions.h"
+#include "ui/sales/till_form.h"
 #include "ui/printing/print_settings_forms.h"
 #include "ui/app/program_style.h"
 #include "ui/app/window_state.h"
@@ -164,6 +165,7 @@ void TMainForm::FormCreate()
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
     new ListPrintActions(*this);
     installDeliveryNoteWindow(*this, installDocumentWindow(*this));
+    installTillWindow(*this);
     searchActions_ = new SearchActions(*this);
     bookingActions_->groupSumRule = [this] { return searchActions_->groupSumRule(); };
     articleActions_->groupSumRule = [this] { return searchActions_->groupSumRule(); };
@@ -299,7 +301,7 @@ void TMainForm::buildLayout()
                             BookingPanel);
     booking->addWidget(hint);
     button(BookingPanel, booking, QStringLiteral("Mehrere Barcodes..."), "MehrereBarcodesBtn");
-    button(BookingPanel, booking, QStringLiteral("Kasse..."), "KasseBtn");
+    button(BookingPanel, booking, QStringLiteral("Verkauf/Kasse..."), "KasseBtn");
     setDeliveredVisible(BookingPanel, false);
     layout->addWidget(BookingPanel);
 

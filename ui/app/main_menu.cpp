@@ -287,7 +287,7 @@ void functionsMenu(QMainWindow *w)
                                 "Doppelte Lieferanten Artikelnummern suchen...",
                                 "Artikel mit Menge 0 und Mindestbestand 0 löschen", "Inventur...",
                                 "Inventur nur eines Lagerplatzes...",
-                                "Tagesgewinn...", "Kasse..."})
+                                "Tagesgewinn...", "Verkauf/Kasse..."})
         m.item(QString::fromUtf8(caption), Hidden);
     MenuBuilder places = m.submenu(QStringLiteral("Lagerplatz/Stellplatz Belegung"), Hidden);
     for (const char *caption : {"Lagerplatz Belegung...", "Stellplatz Belegung...", "Artikel auf anderen Stellplatz buchen"})

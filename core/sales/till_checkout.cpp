@@ -1,0 +1,221 @@
+#include "core/sales/till_checkout.h"
+
+#include "core/articles/shared_access.h"
+#include "core/base/atomic_file.h"
+#include "core/base/cp1252.h"
+#include "core/settings/options_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+
+#include <limits>
+
+namespace morvane::sales {
+
+using base::Decimal;
+
+namespace {
+
+constexpr quint32 kLastNumber = std::numeric_limits<quint32>::max();
+constexpr int kLockWaitMs = 60000;
+
+QByteArray numberBytes(quint32 n)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((n >> (8 * i)) & 0xff);
+    return b;
+}
+
+}  // namespace
+
+QString ReceiptNumbers::path(const app::Workspace &ws) { return ws.dataFile(QStringLiteral("regnr.dat")); }
+QString ReceiptNumbers::lockPath(const app::Workspace &ws) { return ws.dataFile(QStringLiteral("regnr.lock")); }
+
+std::optional<quint32> ReceiptNumbers::read(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray b = f.read(4);
+    if (b.size() < 4)
+        return std::nullopt;
+    quint32 n = 0;
+    for (int i = 3; i >= 0; --i)
+        n = (n << 8) | quint8(b[i]);
+    return n;
+}
+
+bool ReceiptNumbers::write(const QString &path, double number, QString *error)
+{
+    const double capped = std::clamp(number, 0.0, double(kLastNumber));
+    const auto result = base::AtomicFile::write(path, numberBytes(quint32(capped)));
+    if (!result && error)
+        *error = result.error;
+    return bool(result);
+}
+
+ReceiptNumbers::Taken ReceiptNumbers::take(const app::Workspace &ws, quint32 fallback)
+{
+    Taken taken;
+    QLockFile lock(lockPath(ws));
+    if (!lock.tryLock(kLockWaitMs)) {
+        taken.error = QStringLiteral("regnr.dat: another till keeps it locked");
+        return taken;
+    }
+    quint32 n = read(path(ws)).value_or(fallback);
+    while (n < kLastNumber && QFile::exists(receiptFilePath(ws, n)))
+        ++n;
+    if (n >= kLastNumber) {
+        taken.error = QStringLiteral("regnr.dat: no receipt numbers left");
+        return taken;
+    }
+    const auto written = base::AtomicFile::write(path(ws), numberBytes(n + 1));
+    if (!written) {
+        taken.error = QStringLiteral("regnr.dat: ") + written.error;
+        return taken;
+    }
+    taken.ok = true;
+    taken.number = n;
+    return taken;
+}
+
+QString receiptFilePath(const app::Workspace &ws, quint32 number)
+{
+    return ws.dataFile(QStringLiteral("Rechnungen/")) + QString::number(number) + QStringLiteral(".txt");
+}
+
+bool saveReceiptFile(const QString &path, const QStringList &lines, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *error = path + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    const QByteArray bytes = base::Cp1252::encode(text);
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        *error = path + QStringLiteral(": ") + f.errorString();
+        f.close();
+        f.remove();
+        return false;
+    }
+    return true;
+}
+
+bool addToCashBalance(app::Workspace &ws, Decimal amount, QString *error)
+{
+    QLockFile lock(ws.dataFile(QStringLiteral("kasse.lock")));
+    if (!lock.tryLock(kLockWaitMs)) {
+        *error = QStringLiteral("the cash balance stayed locked by another till");
+        return false;
+    }
+    // The balance as the file holds it now, not as this till read it.
+    settings::OptionsStore::LoadOptions(ws);
+    const Decimal balance = Decimal::fromDouble(ws.options.cashBalance) + amount;
+    ws.options.cashBalance = balance.toDouble();
+    if (!settings::OptionsStore::SaveOptions(ws)) {
+        *error = QStringLiteral("the cash balance could not be saved");
+        return false;
+    }
+    return true;
+}
+
+ReceiptSettings receiptSettingsOf(const settings::Options &o)
+{
+    ReceiptSettings r;
+    r.header = o.receiptHeader;
+    r.footer = o.receiptFooter;
+    r.currency = o.currency;
+    r.noPaymentKind = o.receiptNoPaymentKind;
+    r.printUser = o.receiptPrintUser;
+    r.noPaidAmount = o.receiptNoPaidAmount;
+    r.noVatKey = o.receiptNoVatKey;
+    r.fixedColumns = o.receiptFixedWidthColumns;
+    return r;
+}
+
+TillResult completeSale(app::Workspace &ws, const settings::Session &session, const TillSale &sale,
+                        const TillCheckout &checkout)
+{
+    TillResult result;
+    if (sale.isEmpty()) {
+        result.problems.append(ws.translator.message(75));
+        return result;
+    }
+    const ReceiptNumbers::Taken taken = ReceiptNumbers::take(ws, quint32(std::max(1, ws.options.receiptNumber)));
+    if (!taken.ok) {
+        result.problems.append(taken.error);
+        return result;
+    }
+    result.numberTaken = true;
+    result.number = taken.number;
+
+    ReceiptFacts facts;
+    facts.number = taken.number;
+    facts.at = ws.clock.now();
+    facts.customer = checkout.customer;
+    facts.costCentre = checkout.costCentre;
+    facts.userName = checkout.booking.userName;
+    facts.payment = checkout.payment;
+    facts.paid = checkout.paid;
+    result.receipt = composeReceipt(sale, facts, checkout.receipt, ws.translator, ws.format);
+    if (checkout.saveReceipt) {
+        result.receiptPath = receiptFilePath(ws, taken.number);
+        QString error;
+        if (!saveReceiptFile(result.receiptPath, result.receipt, &error))
+            result.problems.append(error);
+    }
+    if (checkout.payment == PaymentKind::Cash) {
+        QString error;
+        if (!addToCashBalance(ws, sale.total(), &error))
+            result.problems.append(error);
+    }
+
+    const std::vector<Decimal> amounts = sale.amountsToPay();
+    for (std::size_t i = 0; i < sale.rows().size(); ++i) {
+        const TillRow &row = sale.rows()[i];
+        TillRowResult r;
+        if (row.quantity.isZero()) {
+            r.status = TillRowResult::Status::ZeroQuantity;
+            result.problems.append(row.name + QStringLiteral(": quantity 0, not booked"));
+            result.rows.push_back(r);
+            continue;
+        }
+        booking::BookingRequest request = checkout.booking;
+        request.tillSale = true;
+        request.paymentKind = paymentKindText(checkout.payment);
+        request.quantity = row.quantity.isNegative() ? -row.quantity : row.quantity;
+        request.direction = row.quantity.isNegative() ? booking::Direction::Receipt : booking::Direction::Issue;
+        request.unitPrice = row.unitPrice;
+        request.lineAmount = amounts[i].isNegative() ? -amounts[i] : amounts[i];
+        while (true) {
+            articles::SharedAccess::IstDBAktuell(ws);
+            request.article = row.article;
+            if (row.article.find(ws.articles) < 0) {
+                r.status = TillRowResult::Status::NoArticle;
+                result.problems.append(row.name + QStringLiteral(": article not found, not booked"));
+                break;
+            }
+            r.outcome = booking::bookChosenArticle(ws, session, request);
+            if (r.outcome.result == booking::BookingResult::AccessRefused && checkout.waitForAccess
+                && checkout.waitForAccess())
+                continue;
+            if (r.outcome.result == booking::BookingResult::Booked) {
+                r.status = TillRowResult::Status::Booked;
+            } else {
+                r.status = TillRowResult::Status::NotBooked;
+                result.problems.append(row.name + QStringLiteral(": not booked"));
+            }
+            break;
+        }
+        result.rows.push_back(r);
+    }
+    return result;
+}
+
+}  // namespace morvane::sales
