@@ -172,9 +172,13 @@ void SetsPlacesActions::Palettefinden1Click()
         ws_.inform(186, base::Icon::Error);
         return;
     }
+    // The list may be read again while the message is open: the pallet's
+    // article is kept by identity, not by its row.
+    const articles::ArticleIdentity article =
+        hit->row >= 0 ? articles::ArticleIdentity::of(ws_.articles, hit->row) : articles::ArticleIdentity{};
     ws_.prompter->inform({185, hit->text, ws_.translator.message(185), base::Icon::Information});
-    if (hit->row >= 0)
-        selectArticle(hit->row);
+    if (const int row = article.valid ? article.find(ws_.articles) : -1; row >= 0)
+        selectArticle(row);
 }
 
 void SetsPlacesActions::Occupancy1Click(int kind)
