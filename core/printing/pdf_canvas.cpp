@@ -3,17 +3,21 @@
 #include "core/base/atomic_file.h"
 #include "core/base/cp1252.h"
 #include "core/printing/font_metrics.h"
+#include "core/printing/pdf_archive.h"
 #include "core/printing/picture.h"
 #include "core/printing/picture_jpeg_codec.h"
+#include "core/printing/truetype_subset.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -101,11 +105,12 @@ Size PdfCanvas::pageSizeFromPrinter(Size dots, int dpiX, int dpiY)
             int(std::min(kLargest, qint64(dots.height) * 72 / dpiY))};
 }
 
-QByteArray PdfCanvas::pdfFontName(const QString &family, bool bold, bool italic)
+QByteArray PdfCanvas::escapeName(QByteArrayView bytes)
 {
     static const QByteArray delimiters("#%()/<>[]{}");
     QByteArray name;
-    for (const unsigned char c : base::Cp1252::encode(family)) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == 0)
             continue;
         if (c >= 33 && c <= 126 && !delimiters.contains(char(c)))
@@ -113,6 +118,12 @@ QByteArray PdfCanvas::pdfFontName(const QString &family, bool bold, bool italic)
         else
             name += '#' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
     }
+    return name;
+}
+
+QByteArray PdfCanvas::pdfFontName(const QString &family, bool bold, bool italic)
+{
+    QByteArray name = escapeName(base::Cp1252::encode(family));
     if (bold && italic)
         name += ",BoldItalic";
     else if (italic)
@@ -133,10 +144,12 @@ QByteArray PdfCanvas::colorOperands(Color color)
     return s;
 }
 
-QByteArray PdfCanvas::escapeText(const QString &text)
+namespace {
+
+QByteArray escapeBytes(QByteArrayView bytes)
 {
     QByteArray out;
-    for (const char ch : base::Cp1252::encode(text)) {
+    for (const char ch : bytes) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
         case '\\': out += "\\\\"; break;
@@ -157,6 +170,29 @@ QByteArray PdfCanvas::escapeText(const QString &text)
     return out;
 }
 
+// The codes an archive file may show: every one must name a glyph, so
+// control characters become spaces and the five codes WinAnsi leaves
+// undefined become "?", as any other character the code page lacks.
+QByteArray archiveCodes(const QString &text)
+{
+    QByteArray codes = base::Cp1252::encode(text);
+    for (char &ch : codes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 32)
+            ch = ' ';
+        else if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+            ch = '?';
+    }
+    return codes;
+}
+
+}  // namespace
+
+QByteArray PdfCanvas::escapeText(const QString &text)
+{
+    return escapeBytes(base::Cp1252::encode(text));
+}
+
 // ---------------------------------------------------------------- document
 
 bool PdfCanvas::beginDoc(const QString &path)
@@ -174,10 +210,15 @@ bool PdfCanvas::beginDoc(const QString &path)
 
     path_ = target.absoluteFilePath();
     failure_.clear();
-    out_ = "%PDF-1.3\n";
+    created_ = QDateTime::currentDateTimeUtc();
+    created_.setTime(QTime(created_.time().hour(), created_.time().minute(), created_.time().second()));
+    // Archive files need 1.7 features (/AF, output intents); the comment of
+    // high bytes tells transfer programs the file is binary.
+    out_ = extended() ? QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n") : QByteArray("%PDF-1.3\n");
     offsets_.clear();
     pages_.clear();
     fonts_.clear();
+    fontCodes_.clear();
     images_.clear();
     imageByDigest_.clear();
     beginObject();
@@ -195,8 +236,15 @@ void PdfCanvas::abort()
     offsets_.clear();
     pages_.clear();
     fonts_.clear();
+    fontCodes_.clear();
     images_.clear();
     imageByDigest_.clear();
+}
+
+bool PdfCanvas::extended() const
+{
+    return archive_.pdfA3 || !archive_.attachments.empty() || !archive_.title.isEmpty() || !archive_.author.isEmpty()
+        || !archive_.subject.isEmpty() || !archive_.creator.isEmpty();
 }
 
 void PdfCanvas::fail(const QString &reason)
@@ -247,10 +295,53 @@ void PdfCanvas::newPage()
     beginPage();
 }
 
-QByteArray PdfCanvas::fontObject(const FontKey &font)
+std::optional<PdfCanvas::EmbeddedFont> PdfCanvas::embedFont(const FontKey &font, const std::bitset<256> &codes,
+                                                            QByteArray *program)
 {
     const FaceMetrics &m = metrics_->face(font.family, font.bold, font.italic);
-    const QByteArray name = pdfFontName(font.family, font.bold, font.italic);
+    const auto refuse = [&](const QString &why) -> std::optional<EmbeddedFont> {
+        fail(QStringLiteral("the font \"%1\" cannot be embedded: %2").arg(font.family, why));
+        return std::nullopt;
+    };
+    if (m.file.isEmpty())
+        return refuse(QStringLiteral("no font file found"));
+    QFile file(m.file);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    QString error;
+    const std::optional<TrueTypeFont> face = TrueTypeFont::parse(file.readAll(), &error);
+    if (!face)
+        return refuse(error);
+
+    EmbeddedFont e;
+    std::vector<char32_t> characters;
+    for (int code = 0; code < 256; ++code) {
+        if (!codes[std::size_t(code)])
+            continue;
+        characters.push_back(base::Cp1252::toUnicode(static_cast<unsigned char>(code)).unicode());
+        if (!e.firstChar)
+            e.firstChar = code;
+        e.lastChar = code;
+    }
+    *program = face->subset(characters);
+    // Codes in the range that the text does not show reach the subset's
+    // missing glyph: their width is that glyph's, so the table and the
+    // embedded program agree everywhere.
+    const int missing = int(std::lround(face->advance(0) * 1000.0 / face->unitsPerEm()));
+    for (int code = e.firstChar; code <= e.lastChar; ++code)
+        e.widths.push_back(codes[std::size_t(code)] ? m.widths[std::size_t(code)] : missing);
+    // Six letters from the glyph set, the same for the same text.
+    const QByteArray digest = QCryptographicHash::hash(*program, QCryptographicHash::Sha1);
+    for (int i = 0; i < 6; ++i)
+        e.baseName += char('A' + static_cast<unsigned char>(digest[i]) % 26);
+    e.baseName += '+' + face->postScriptName();
+    return e;
+}
+
+QByteArray PdfCanvas::fontObject(const FontKey &font, const EmbeddedFont *embedded, qint64 fontFile)
+{
+    const FaceMetrics &m = metrics_->face(font.family, font.bold, font.italic);
+    const QByteArray name = embedded ? embedded->baseName : pdfFontName(font.family, font.bold, font.italic);
     int flags = 32;  // non-symbolic: the WinAnsi codes name the glyphs
     if (m.fixedPitch)
         flags |= 1;
@@ -267,7 +358,18 @@ QByteArray PdfCanvas::fontObject(const FontKey &font)
         + num(qint64(m.bboxBottom)) + ' ' + num(qint64(m.bboxRight)) + ' ' + num(qint64(m.bboxTop)) + "]/Flags "
         + num(qint64(flags)) + "/Ascent " + num(qint64(m.ascent)) + "/Descent " + num(qint64(m.descent))
         + "/CapHeight " + num(qint64(m.capHeight)) + "/StemV " + num(qint64(font.bold || m.bold ? 120 : 80))
-        + "/ItalicAngle " + num(qint64(m.italicAngle)) + ">>\n";
+        + "/ItalicAngle " + num(qint64(m.italicAngle))
+        + (embedded ? "/FontFile2 " + num(fontFile) + " 0 R>>\n" : QByteArray(">>\n"));
+    if (embedded) {
+        s += "/FirstChar " + num(qint64(embedded->firstChar)) + "\n/LastChar " + num(qint64(embedded->lastChar))
+            + "\n/Widths [";
+        for (std::size_t i = 0; i < embedded->widths.size(); ++i) {
+            s += num(qint64(embedded->widths[i]));
+            s += (i % 16 == 15) ? '\n' : ' ';
+        }
+        s += "]\n>>\nendobj\n";
+        return s;
+    }
     // Every code a WinAnsi string can hold, whatever the face's own range.
     s += "/FirstChar 32\n/LastChar 255\n/Widths [";
     for (int code = 32; code < 256; ++code) {
@@ -285,10 +387,22 @@ PdfCanvas::Result PdfCanvas::endDoc()
     endPage();
 
     const qint64 pageCount = qint64(pages_.size());
+    // Archive files carry each font's program, written ahead of the fonts so
+    // these keep consecutive numbers.
+    std::vector<std::optional<EmbeddedFont>> embedded(fonts_.size());
+    std::vector<qint64> fontFiles(fonts_.size());
+    if (archive_.pdfA3) {
+        for (std::size_t f = 0; f < fonts_.size(); ++f) {
+            QByteArray program;
+            embedded[f] = embedFont(fonts_[f], fontCodes_[f], &program);
+            fontFiles[f] = beginObject();
+            writeStream("/Length1 " + num(qint64(program.size())), program);
+        }
+    }
     const qint64 firstFont = qint64(offsets_.size()) + 1;
-    for (const FontKey &font : fonts_) {
+    for (std::size_t f = 0; f < fonts_.size(); ++f) {
         beginObject();
-        out_ += fontObject(font);
+        out_ += fontObject(fonts_[f], embedded[f] ? &*embedded[f] : nullptr, fontFiles[f]);
     }
     const qint64 tree = qint64(offsets_.size()) + 1;
     const qint64 firstImage = tree + pageCount + 3;
@@ -314,8 +428,34 @@ PdfCanvas::Result PdfCanvas::endDoc()
         out_ += "/Contents " + num(2 + 2 * i) + " 0 R\n>>\nendobj\n";
     }
     const int root = beginObject();
-    out_ += "<<\n/Type /Catalog\n/Pages " + num(tree) + " 0 R\n/Outlines " + num(tree + pageCount + 2)
-        + " 0 R\n>>\nendobj\n";
+    out_ += "<<\n/Type /Catalog\n/Pages " + num(tree) + " 0 R\n/Outlines " + num(tree + pageCount + 2) + " 0 R\n";
+    // The archive objects follow the images; their numbers are known now.
+    const qint64 archiveFirst = firstImage + qint64(images_.size());
+    std::vector<PdfAttachment> attachments = archive_.attachments;
+    std::sort(attachments.begin(), attachments.end(), [](const PdfAttachment &a, const PdfAttachment &b) {
+        return archive::pdfTextString(a.fileName) < archive::pdfTextString(b.fileName);
+    });
+    const qint64 metadataNr = archiveFirst;
+    const qint64 firstAttachment = archiveFirst + (archive_.pdfA3 ? 2 : 0);
+    const qint64 infoNr = firstAttachment + 2 * qint64(attachments.size());
+    if (archive_.pdfA3) {
+        out_ += "/Metadata " + num(metadataNr) + " 0 R\n";
+        out_ += "/OutputIntents [<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB IEC61966-2.1)"
+                " /RegistryName (http://www.color.org) /Info (sRGB IEC61966-2.1) /DestOutputProfile "
+            + num(metadataNr + 1) + " 0 R >>]\n";
+    }
+    if (!attachments.empty()) {
+        QByteArray names, af;
+        for (qsizetype a = 0; a < qsizetype(attachments.size()); ++a) {
+            const QByteArray ref = num(firstAttachment + 2 * a) + " 0 R";
+            names += archive::pdfTextString(attachments[std::size_t(a)].fileName) + ' ' + ref + ' ';
+            af += ref + ' ';
+        }
+        names.chop(1);
+        af.chop(1);
+        out_ += "/Names << /EmbeddedFiles << /Names [" + names + "] >> >>\n/AF [" + af + "]\n";
+    }
+    out_ += ">>\nendobj\n";
     beginObject();
     out_ += "<<\n/Type /Outlines\n/Count 0\n>>\nendobj\n";
 
@@ -328,6 +468,8 @@ PdfCanvas::Result PdfCanvas::endDoc()
         out_ += image.data;
         out_ += "\nendstream\nendobj\n";
     }
+    if (extended())
+        writeArchiveObjects(attachments);
 
     const qsizetype xref = out_.size();
     const qint64 objects = qint64(offsets_.size()) + 1;
@@ -338,8 +480,10 @@ PdfCanvas::Result PdfCanvas::endDoc()
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(id.data()), 4);
     id[16] = char(QRandomGenerator::system()->bounded(256));
     const QByteArray hexId = id.toHex().toUpper();
-    out_ += "trailer\n<<\n/Size " + num(objects) + "\n/Root " + num(qint64(root)) + " 0 R\n/ID [ <" + hexId + "><"
-        + hexId + "> ]\n>>\nstartxref\n" + num(qint64(xref)) + "\n%%EOF";
+    out_ += "trailer\n<<\n/Size " + num(objects) + "\n/Root " + num(qint64(root)) + " 0 R\n";
+    if (extended())
+        out_ += "/Info " + num(infoNr) + " 0 R\n";
+    out_ += "/ID [ <" + hexId + "><" + hexId + "> ]\n>>\nstartxref\n" + num(qint64(xref)) + "\n%%EOF";
 
     Result result;
     if (!failure_.isEmpty()) {
@@ -351,6 +495,73 @@ PdfCanvas::Result PdfCanvas::endDoc()
     }
     abort();
     return result;
+}
+
+void PdfCanvas::writeStream(const QByteArray &entries, QByteArrayView data)
+{
+    std::optional<QByteArray> packed = deflate(data);
+    if (!packed) {
+        fail(QStringLiteral("not enough memory to compress the file's parts"));
+        packed = QByteArray();
+    }
+    out_ += "<< " + entries + (entries.isEmpty() ? "" : " ") + "/Length " + num(qint64(packed->size()))
+        + " /Filter /FlateDecode >>\nstream\n";
+    out_ += *packed;
+    out_ += "\nendstream\nendobj\n";
+}
+
+void PdfCanvas::writeArchiveObjects(const std::vector<PdfAttachment> &attachments)
+{
+    const QByteArray producer = "Morvane";
+    if (archive_.pdfA3) {
+        archive::XmpFields fields;
+        fields.title = archive_.title;
+        fields.author = archive_.author;
+        fields.subject = archive_.subject;
+        fields.creator = archive_.creator;
+        fields.producer = QString::fromLatin1(producer);
+        fields.created = created_;
+        fields.extraDescriptions = archive_.xmpExtraDescriptions;
+        const QByteArray xmp = archive::xmpPacket(fields);
+        // Uncompressed, so that archive tools read it without a PDF parser.
+        beginObject();
+        out_ += "<< /Type /Metadata /Subtype /XML /Length " + num(qint64(xmp.size())) + " >>\nstream\n" + xmp
+            + "\nendstream\nendobj\n";
+        beginObject();
+        writeStream("/N 3", archive::srgbIccProfile());
+    }
+    for (const PdfAttachment &a : attachments) {
+        const int spec = beginObject();
+        QByteArray plainName;
+        for (const QChar c : a.fileName)
+            plainName += (c.unicode() >= 32 && c.unicode() < 127) ? char(c.unicode()) : '_';
+        const QByteArray relationship = a.relationship.isEmpty() ? QByteArray("Unspecified") : a.relationship;
+        out_ += "<< /Type /Filespec /F " + archive::pdfTextString(QString::fromLatin1(plainName)) + " /UF "
+            + archive::pdfTextString(a.fileName) + " /AFRelationship /" + escapeName(relationship);
+        if (!a.description.isEmpty())
+            out_ += " /Desc " + archive::pdfTextString(a.description);
+        const QByteArray ref = num(qint64(spec + 1)) + " 0 R";
+        out_ += " /EF << /F " + ref + " /UF " + ref + " >> >>\nendobj\n";
+        beginObject();
+        const QDateTime modified = a.modified.isValid() ? a.modified : created_;
+        writeStream("/Type /EmbeddedFile /Subtype /" + escapeName(a.mimeType) + " /Params << /Size "
+                        + num(qint64(a.data.size())) + " /ModDate " + archive::pdfTextString(QString::fromLatin1(archive::pdfDate(modified)))
+                        + " /CheckSum <" + QCryptographicHash::hash(a.data, QCryptographicHash::Md5).toHex().toUpper()
+                        + "> >>",
+                    a.data);
+    }
+    beginObject();
+    const QByteArray date = archive::pdfTextString(QString::fromLatin1(archive::pdfDate(created_)));
+    out_ += "<<\n";
+    const std::pair<const char *, const QString *> texts[] = {{"Title", &archive_.title},
+                                                              {"Author", &archive_.author},
+                                                              {"Subject", &archive_.subject},
+                                                              {"Creator", &archive_.creator}};
+    for (const auto &[key, value] : texts) {
+        if (!value->isEmpty())
+            out_ += QByteArray("/") + key + ' ' + archive::pdfTextString(*value) + '\n';
+    }
+    out_ += "/Producer (" + producer + ")\n/CreationDate " + date + "\n/ModDate " + date + "\n>>\nendobj\n";
 }
 
 // ----------------------------------------------------------------- drawing
@@ -406,6 +617,7 @@ void PdfCanvas::applyFont()
     }
     if (!nr) {
         fonts_.push_back(key);
+        fontCodes_.emplace_back();
         nr = int(fonts_.size());
     }
     if (nr == fontNr_ && font_.pointSize == fontSize_)
@@ -539,10 +751,20 @@ void PdfCanvas::textOut(int x, int y, const QString &text)
     line("BT");
     applyFillColor(font_.color);
     applyFont();
+    QByteArray shown;
+    if (archive_.pdfA3) {
+        const QByteArray codes = archiveCodes(text);
+        std::bitset<256> &used = fontCodes_[std::size_t(fontNr_ - 1)];
+        for (const char ch : codes)
+            used.set(static_cast<unsigned char>(ch));
+        shown = escapeBytes(codes);
+    } else {
+        shown = escapeText(text);
+    }
     if (rotated)
-        line(matrix(0, -ascent) + " Tm (" + escapeText(text) + ") Tj");
+        line(matrix(0, -ascent) + " Tm (" + shown + ") Tj");
     else
-        line(num(qint64(x)) + ' ' + num(top - ascent) + " Td (" + escapeText(text) + ") Tj");
+        line(num(qint64(x)) + ' ' + num(top - ascent) + " Td (" + shown + ") Tj");
     line("ET");
 
     if (font_.underline || font_.strikeOut) {

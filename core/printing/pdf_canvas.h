@@ -3,9 +3,11 @@
 #include "core/printing/canvas.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +15,27 @@
 namespace morvane::printing {
 
 class FontMetrics;
+
+// A file carried inside the PDF, e.g. the XML of an electronic invoice.
+struct PdfAttachment {
+    QString fileName;
+    QByteArray data;
+    QByteArray mimeType = "text/xml";
+    QByteArray relationship = "Alternative";  // how it relates to the pages
+    QString description;
+    QDateTime modified;  // the document's creation time when not valid
+};
+
+// What turns the plain PDF into an archivable one. With everything left at
+// its default the output is the plain PDF 1.3 file.
+struct PdfArchiveOptions {
+    // PDF/A-3b: every font embedded as a subset, an sRGB output intent, XMP
+    // metadata identifying the part and conformance.
+    bool pdfA3 = false;
+    QString title, author, subject, creator;  // information dictionary and XMP alike
+    std::vector<PdfAttachment> attachments;   // embedded files, listed in the catalog's /AF
+    QByteArray xmpExtraDescriptions;          // rdf:Description elements for the XMP packet
+};
 
 // TPDFCanvas: writes PDF 1.3 files by itself, one point (1/72 inch) per dot,
 // origin top left. Documents, lists and labels draw on it with the same
@@ -48,6 +71,9 @@ public:
     // The printer's paper in points; A4 when there is no printer to ask
     // (resolution 0) or it reports no paper.
     static Size pageSizeFromPrinter(Size dots, int dpiX, int dpiY);
+
+    // Takes effect at the next beginDoc().
+    void setArchiveOptions(const PdfArchiveOptions &options) { archive_ = options; }
 
     // Starts a document with page 1; false when the file cannot be written
     // there (missing folder, no permission, a folder of that name).
@@ -103,6 +129,8 @@ public:
     static QByteArray colorOperands(Color color);
     // A text as a PDF string body in CP1252, with its escapes.
     static QByteArray escapeText(const QString &text);
+    // Bytes as a PDF name body, delimiters and non-printables as #xx.
+    static QByteArray escapeName(QByteArrayView bytes);
 
 private:
     struct FontKey {
@@ -135,8 +163,19 @@ private:
 
     // The parts of the file.
     int beginObject();
-    void writeFonts();
-    QByteArray fontObject(const FontKey &font);
+    struct EmbeddedFont {
+        QByteArray baseName;  // subset tag + PostScript name
+        int firstChar = 0, lastChar = 0;
+        std::vector<int> widths;  // firstChar..lastChar
+    };
+    QByteArray fontObject(const FontKey &font, const EmbeddedFont *embedded = nullptr, qint64 fontFile = 0);
+    std::optional<EmbeddedFont> embedFont(const FontKey &font, const std::bitset<256> &codes, QByteArray *program);
+    bool extended() const;
+    // "<< entries /Length /Filter >> stream ... endobj", the data deflated.
+    void writeStream(const QByteArray &entries, QByteArrayView data);
+    // Metadata, colour profile, attachments (each a file specification and
+    // its stream) and the information dictionary, in that order.
+    void writeArchiveObjects(const std::vector<PdfAttachment> &attachments);
 
     std::unique_ptr<FontMetrics> ownMetrics_;
     FontMetrics *metrics_ = nullptr;
@@ -154,6 +193,9 @@ private:
     std::vector<Size> pages_;        // finished pages
     QByteArray content_;             // the current page, uncompressed
     std::vector<FontKey> fonts_;
+    std::vector<std::bitset<256>> fontCodes_;  // the codes shown in each font
+    PdfArchiveOptions archive_;
+    QDateTime created_;
     std::vector<StoredImage> images_;
     QHash<QByteArray, int> imageByDigest_;
 
