@@ -1,6 +1,7 @@
 // A 100-page list: about 50 text lines, a grid and one picture per page,
 // written by the PDF writer. Reports the file size beside the time.
 #include "core/printing/pdf_canvas.h"
+#include "core/printing/pdf_facturx_xmp.h"
 #include "core/printing/picture.h"
 
 #include <QFileInfo>
@@ -72,6 +73,38 @@ void BM_PdfWriter100Pages(benchmark::State &state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_PdfWriter100Pages)->Unit(benchmark::kMillisecond);
+
+// A 10-page invoice-sized document, plain and as an archive file with the
+// invoice XML attached: the price of the font subsets, the profile and the
+// metadata.
+void BM_PdfWriter10Pages(benchmark::State &state)
+{
+    const bool archive = state.range(0) != 0;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
+    const Image logo = makeLogo();
+    PdfArchiveOptions options;
+    if (archive) {
+        options.pdfA3 = true;
+        options.title = QStringLiteral("Rechnung 4711");
+        options.author = QStringLiteral("Beispiel GmbH");
+        PdfAttachment xml;
+        xml.fileName = QStringLiteral("factur-x.xml");
+        xml.data = QByteArray("<?xml version=\"1.0\"?><x>") + QByteArray(30000, 'x') + "</x>";
+        options.attachments.push_back(xml);
+        options.xmpExtraDescriptions = facturXXmpDescriptions();
+    }
+    for (auto _ : state) {
+        PdfCanvas pdf;
+        pdf.setArchiveOptions(options);
+        pdf.beginDoc(path);
+        drawDocument(pdf, logo, 10);
+        if (!pdf.endDoc().ok)
+            state.SkipWithError("PDF not written");
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_PdfWriter10Pages)->ArgName("pdfA3")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

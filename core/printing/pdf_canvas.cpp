@@ -312,6 +312,8 @@ std::optional<PdfCanvas::EmbeddedFont> PdfCanvas::embedFont(const FontKey &font,
     const std::optional<TrueTypeFont> face = TrueTypeFont::parse(file.readAll(), &error);
     if (!face)
         return refuse(error);
+    if (!face->mayEmbed())
+        return refuse(QStringLiteral("its licence does not allow embedding"));
 
     EmbeddedFont e;
     std::vector<char32_t> characters;

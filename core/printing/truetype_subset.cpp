@@ -286,6 +286,12 @@ std::uint16_t TrueTypeFont::glyphFor(char32_t ch) const
     return glyph < std::uint32_t(glyphCount_) ? std::uint16_t(glyph) : 0;
 }
 
+bool TrueTypeFont::mayEmbed() const
+{
+    const QByteArrayView os2 = table("OS/2");
+    return os2.size() < 10 || (u16(os2, 8) & 0x000F) != 0x0002;
+}
+
 int TrueTypeFont::advance(std::uint16_t glyph) const
 {
     const QByteArrayView hmtx = table("hmtx");

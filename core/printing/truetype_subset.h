@@ -26,6 +26,9 @@ public:
     std::uint16_t glyphFor(char32_t ch) const;
     // Advance width in font units.
     int advance(std::uint16_t glyph) const;
+    // False when the font's licence bits forbid embedding it in documents
+    // (OS/2 fsType "restricted" without an allowance beside it).
+    bool mayEmbed() const;
     // The PostScript name, cut to the characters a PDF name may hold plainly.
     QByteArray postScriptName() const { return postScriptName_; }
 

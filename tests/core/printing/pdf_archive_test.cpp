@@ -352,7 +352,7 @@ TEST(PdfArchive, XmpPacketIsWellFormedAndDeclaresEveryExtensionProperty)
 
 // The PDF/A rule behind this: the widths a font dictionary gives must be
 // those of the embedded program's glyphs, checked here with another reader.
-TEST(PdfArchive, FontWidthsAgreeWithTheEmbeddedProgramsAndPagesLookAsThePlainFile)
+TEST(PdfArchive, FontWidthsAgreeWithTheEmbeddedPrograms)
 {
     QTemporaryDir dir;
     const Archive a = writeArchive(dir, invoiceOptions());
@@ -477,4 +477,24 @@ TEST(PdfArchive, ColourProfileIsReadAsSrgbByAColourEngine)
     EXPECT_EQ(lines[0], "sRGB IEC61966-2.1");
     for (int i = 1; i < 6; ++i)
         EXPECT_LE(lines[i].toInt(), 2) << i;
+}
+
+TEST(PdfArchive, AFaceThatCannotBeEmbeddedFailsTheFileAndNamesTheFont)
+{
+    // Z003 of the URW set exists only with PostScript outlines.
+    FontMetrics metrics;
+    const QString file = metrics.face(QStringLiteral("Z003"), false, true).file;
+    ASSERT_FALSE(file.endsWith(QStringLiteral(".ttf"), Qt::CaseInsensitive))
+        << "Z003 resolves to " << file.toStdString() << ": apt-get install -y fonts-urw-base35";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("z.pdf"));
+    PdfCanvas pdf;
+    pdf.setArchiveOptions(invoiceOptions());
+    ASSERT_TRUE(pdf.beginDoc(path));
+    pdf.setFont(font(QStringLiteral("Z003"), 12, false, true));
+    pdf.textOut(10, 10, QStringLiteral("Unterschrift"));
+    const PdfCanvas::Result result = pdf.endDoc();
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("Z003"))) << result.error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
 }
