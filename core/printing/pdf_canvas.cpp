@@ -210,6 +210,7 @@ bool PdfCanvas::beginDoc(const QString &path)
 
     path_ = target.absoluteFilePath();
     failure_.clear();
+    archive_ = nextArchive_;
     created_ = QDateTime::currentDateTimeUtc();
     created_.setTime(QTime(created_.time().hour(), created_.time().minute(), created_.time().second()));
     // Archive files need 1.7 features (/AF, output intents); the comment of

@@ -41,6 +41,10 @@ struct PdfArchiveOptions {
 // origin top left. Documents, lists and labels draw on it with the same
 // routines that draw on the printer.
 //
+// With archive options it writes PDF 1.7 instead, up to PDF/A-3b: the fonts
+// embedded as TrueType subsets, an sRGB output intent, XMP metadata, and
+// files such as an invoice's XML embedded and listed in the catalog's /AF.
+//
 // The whole file is built in memory and replaces the target in one step at
 // endDoc(), so a failure never leaves a short file behind and every
 // cross-reference offset is known exactly. A document that is not ended is
@@ -73,7 +77,7 @@ public:
     static Size pageSizeFromPrinter(Size dots, int dpiX, int dpiY);
 
     // Takes effect at the next beginDoc().
-    void setArchiveOptions(const PdfArchiveOptions &options) { archive_ = options; }
+    void setArchiveOptions(const PdfArchiveOptions &options) { nextArchive_ = options; }
 
     // Starts a document with page 1; false when the file cannot be written
     // there (missing folder, no permission, a folder of that name).
@@ -194,7 +198,8 @@ private:
     QByteArray content_;             // the current page, uncompressed
     std::vector<FontKey> fonts_;
     std::vector<std::bitset<256>> fontCodes_;  // the codes shown in each font
-    PdfArchiveOptions archive_;
+    PdfArchiveOptions nextArchive_;
+    PdfArchiveOptions archive_;  // of the open document
     QDateTime created_;
     std::vector<StoredImage> images_;
     QHash<QByteArray, int> imageByDigest_;
