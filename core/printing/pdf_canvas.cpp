@@ -547,7 +547,9 @@ void PdfCanvas::writeArchiveObjects(const std::vector<PdfAttachment> &attachment
         out_ += " /EF << /F " + ref + " /UF " + ref + " >> >>\nendobj\n";
         beginObject();
         const QDateTime modified = a.modified.isValid() ? a.modified : created_;
-        writeStream("/Type /EmbeddedFile /Subtype /" + escapeName(a.mimeType) + " /Params << /Size "
+        // Archive files need a type for every embedded file.
+        const QByteArray mimeType = a.mimeType.isEmpty() ? QByteArray("application/octet-stream") : a.mimeType;
+        writeStream("/Type /EmbeddedFile /Subtype /" + escapeName(mimeType) + " /Params << /Size "
                         + num(qint64(a.data.size())) + " /ModDate " + archive::pdfTextString(QString::fromLatin1(archive::pdfDate(modified)))
                         + " /CheckSum <" + QCryptographicHash::hash(a.data, QCryptographicHash::Md5).toHex().toUpper()
                         + "> >>",

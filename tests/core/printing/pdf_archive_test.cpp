@@ -433,7 +433,7 @@ TEST(PdfArchive, AttachmentsAreListedInNameOrderAndComeBackExactly)
     QByteArray binary(70000, '\0');
     for (qsizetype i = 0; i < binary.size(); ++i)
         binary[i] = char(i * 7 % 251);
-    PdfAttachment third{QStringLiteral("anlage.bin"), binary, "application/octet-stream", "Supplement", {}, {}};
+    PdfAttachment third{QStringLiteral("anlage.bin"), binary, "", "Supplement", {}, {}};  // type not known
     options.attachments = {second, first, third};
     const Archive a = writeArchive(dir, options);
     EXPECT_EQ(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), a.path}, QStringLiteral("qpdf")).exitCode, 0);
