@@ -340,9 +340,11 @@ QByteArray TrueTypeFont::subset(const std::vector<char32_t> &characters) const
             order.push_back(old);
         return renumber[old];
     };
+    // One map segment per character: a format 4 table holds about 8000.
+    constexpr std::size_t kMostCharacters = 8000;
     for (const char32_t ch : characters) {
         const std::uint16_t g = glyphFor(ch);
-        if (g != 0 && ch <= 0xFFFF)
+        if (g != 0 && ch <= 0xFFFF && charMap.size() < kMostCharacters)
             charMap[ch] = keep(g);
     }
     for (std::size_t i = 0; i < order.size() && order.size() < 0xFFFF; ++i) {

@@ -35,7 +35,8 @@ public:
     // A font file with glyph 0, the glyphs of the characters and the parts
     // of composite glyphs, renumbered in that order, and a Windows Unicode
     // character map for the characters (those of the Basic Multilingual
-    // Plane). Hinting programs, names and metrics are kept.
+    // Plane, the first 8000 of them). Hinting programs, names and metrics
+    // are kept.
     QByteArray subset(const std::vector<char32_t> &characters) const;
 
 private:
