@@ -498,3 +498,47 @@ TEST(PdfArchive, AFaceThatCannotBeEmbeddedFailsTheFileAndNamesTheFont)
     EXPECT_TRUE(result.error.contains(QStringLiteral("Z003"))) << result.error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
+
+// A four-glyph font: "A" and "B" squares, "ä" a composite of both, and a
+// full-range character map that also sends U+1F600 to "B".
+TEST(TrueTypeSubset, CompositesBringTheirPartsRenumberedAndTheFullRangeMapIsRead)
+{
+    const QString path = QStringLiteral(MORVANE_SOURCE_DIR "/tests/core/printing/data/composite_cmap12.ttf");
+    const auto font = TrueTypeFont::parse(readAll(path));
+    ASSERT_TRUE(font);
+    ASSERT_EQ(font->glyphCount(), 4);
+    EXPECT_EQ(font->glyphFor(U'A'), 1);
+    EXPECT_EQ(font->glyphFor(U'\U0001F600'), 2);
+    EXPECT_EQ(font->glyphFor(U'C'), 0);
+    EXPECT_EQ(font->postScriptName(), "Fuzz-Regular");
+
+    const struct {
+        std::vector<char32_t> chars;
+        int glyphs;  // in the subset, the missing glyph included
+    } cases[] = {
+        {{U'ä'}, 4},                 // the composite pulls in both parts
+        {{U'B', U'ä', U'A'}, 4},     // parts already kept are not doubled
+        {{U'B'}, 2},
+        {{U'\U0001F600'}, 1},        // beyond the 16-bit map: not carried
+        {{}, 1},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QByteArray bytes = font->subset(c.chars);
+        const auto subset = TrueTypeFont::parse(bytes);
+        ASSERT_TRUE(subset);
+        EXPECT_EQ(subset->glyphCount(), c.glyphs) << c.chars.size();
+        QString text;
+        for (const char32_t ch : c.chars)
+            if (ch <= 0xFFFF)
+                text += QChar(char16_t(ch));
+        if (text.isEmpty())
+            continue;
+        const QString out = dir.filePath(QStringLiteral("s.ttf"));
+        ASSERT_TRUE(writeFile(out, bytes));
+        const ToolRun run = fontToolsAdvances(out, text, path);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains("differs")) << run.out.toStdString();
+        EXPECT_EQ(run.out.count(" same"), text.size()) << run.out.toStdString();
+    }
+}
