@@ -3,6 +3,7 @@
 #include "core/printing/pdf_archive.h"
 #include "core/printing/pdf_canvas.h"
 #include "core/printing/pdf_facturx_xmp.h"
+#include "core/printing/picture.h"
 #include "core/printing/truetype_subset.h"
 #include "external_tool.h"
 
@@ -120,11 +121,18 @@ PdfArchiveOptions invoiceOptions()
     return o;
 }
 
-void drawSample(PdfCanvas &pdf, int pages = 1)
+// Two pages with a picture each: the archive objects are numbered after
+// the pictures, so both counts shift them.
+void drawSample(PdfCanvas &pdf, int pages = 2)
 {
+    Image logo;
+    Picture::allocate(logo, 40, 20);
+    for (std::size_t i = 0; i < logo.rgb.size(); ++i)
+        logo.rgb[i] = std::uint8_t(i * 13);
     for (int p = 0; p < pages; ++p) {
         if (p)
             pdf.newPage();
+        pdf.drawImage({400, 20, 480, 60}, logo);
         pdf.setFont(font(QStringLiteral("Arial"), 11));
         pdf.textOut(40, 40, kText);
         pdf.setFont(font(QStringLiteral("Arial"), 14, true));
