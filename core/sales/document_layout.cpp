@@ -436,35 +436,44 @@ private:
             R = std::min(R, firstPriceLeft - c.textWidth(twoSpaces));
 
         totals = documentTotals(d, sep);
-        for (const VatGroup &group : totals.groups) {
-            if (!noPrices && !noVat) {
+        // Without prices the description may use the room up to the margin.
+        if (noPrices)
+            R = W - M;
+        auto row = [&](const Position &p) {
+            text(c1, y, decimalOf(p.quantity).toString(sep));
+            if (!s.hideUnitColumn)
+                text(c2, y, p.unit);
+            text(c3, y, p.articleNumber);
+            int Yd = y;
+            for (const QString &line : wrapText(c, p.description, std::max(1, R - c4))) {
+                text(c4, Yd, line);
+                Yd += c.textHeight(line);
+            }
+            if (!noPrices) {
+                const UnitPrices u = unitPrices(p);
+                if (!noVat) {
+                    rightText(netRight, y, money(u.net));
+                    rightText(vatRight, y, money(u.vat));
+                }
+                rightText(grossRight, y, money(u.gross));
+                rightText(W - M, y, money(lineGross(p)));
+            }
+            y = std::max(y + blank(), Yd);
+            if (y > B)
+                newPage();
+        };
+        if (noPrices || noVat) {
+            // No group headings: sorting by rate would only shuffle the
+            // positions the reader compares with the order.
+            for (const Position &p : d.positions)
+                row(p);
+        } else {
+            for (const VatGroup &group : totals.groups) {
                 text(M, y, tr.message(149) + u' ' + group.rateText + tr.message(150));
                 y += blank();
-            }
-            for (const Position &p : d.positions) {
-                if (decimalOf(p.vatRate).toString(sep) != group.rateText)
-                    continue;
-                text(c1, y, decimalOf(p.quantity).toString(sep));
-                if (!s.hideUnitColumn)
-                    text(c2, y, p.unit);
-                text(c3, y, p.articleNumber);
-                int Yd = y;
-                for (const QString &line : wrapText(c, p.description, std::max(1, R - c4))) {
-                    text(c4, Yd, line);
-                    Yd += c.textHeight(line);
-                }
-                if (!noPrices) {
-                    const UnitPrices u = unitPrices(p);
-                    if (!noVat) {
-                        rightText(netRight, y, money(u.net));
-                        rightText(vatRight, y, money(u.vat));
-                    }
-                    rightText(grossRight, y, money(u.gross));
-                    rightText(W - M, y, money(lineGross(p)));
-                }
-                y = std::max(y + blank(), Yd);
-                if (y > B)
-                    newPage();
+                for (const Position &p : d.positions)
+                    if (decimalOf(p.vatRate).toString(sep) == group.rateText)
+                        row(p);
             }
         }
         rule(M, W - M, y);

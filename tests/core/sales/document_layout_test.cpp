@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <limits>
+#include <tuple>
 
 namespace morvane::sales {
 namespace {
@@ -211,6 +212,28 @@ TEST_F(DocumentLayoutTest, PriceOptionsDecideColumnsGroupsAndTotals)
             EXPECT_TRUE(t.contains(p)) << c.name << ": " << p.toStdString();
         for (const QString &a : c.absent)
             EXPECT_FALSE(t.contains(a)) << c.name << ": " << a.toStdString();
+    }
+
+    // Without group headings the positions keep the document's order (19 %,
+    // 7 %, 19 % here), and without prices a description runs on towards the
+    // right margin instead of breaking where the prices would stand.
+    Document mixed = sampleDocument();
+    mixed.positions = {position(1, "A", "eins", 19, 1), position(1, "B", "zwei", 7, 1),
+                       position(1, "C", qPrintable(QStringLiteral("drei ").repeated(12).trimmed()), 19, 1)};
+    for (const auto &[name, st, kind, wholeLine] :
+         {std::tuple{"no VAT", &noVat, DocumentKind::Invoice, false},
+          std::tuple{"delivery note without prices", &noPrices, DocumentKind::DeliveryNote, true}}) {
+        const QStringList t = draw(mixed, *st, kind).texts();
+        auto first = [&](const char *start) {
+            for (qsizetype i = 0; i < t.size(); ++i)
+                if (t[i].startsWith(s(start)))
+                    return i;
+            return qsizetype(-1);
+        };
+        EXPECT_GE(first("eins"), 0) << name;
+        EXPECT_LT(first("eins"), first("zwei")) << name;
+        EXPECT_LT(first("zwei"), first("drei")) << name;
+        EXPECT_EQ(t.contains(mixed.positions[2].description), wholeLine) << name;
     }
 }
 
