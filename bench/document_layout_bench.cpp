@@ -27,8 +27,8 @@ struct Invoice {
         settings.currency = QStringLiteral("€");
         document.billing.company = QStringLiteral("Kunde GmbH");
         document.number = QStringLiteral("6300001");
-        // About 24 positions a page on A4: ten pages.
-        for (int i = 0; i < 240; ++i) {
+        // About 48 positions a page on A4 in the 9 pt table font: ten pages.
+        for (int i = 0; i < 500; ++i) {
             sales::Position p;
             p.quantity = 1 + i % 7;
             p.unit = QStringLiteral("Stk");

@@ -79,27 +79,46 @@ enum class NumberingMode : std::uint8_t { None = 0, FromDate = 1, Running = 2 };
 inline constexpr int kColumnFlagCount = 101;
 inline constexpr std::int64_t kFirstRunningNumber = 6300000;
 
+// A font of the documents' defaults: Arial at a size, bold when asked.
+inline Font documentFont(std::int32_t points, bool bold = false)
+{
+    Font f;
+    f.points = points;
+    f.style = bold ? 1 : 0;
+    return f;
+}
+
+// The values a new data folder starts with, and those a file written by an
+// older version keeps for the groups it does not have yet. The company texts
+// are placeholders that show the user which field lands where on the page.
 struct DocumentSettings {
-    QString company, street, postcode, town, telephone, fax, taxNumber, headerLine, footerLine;
-    double marginLeftRight = 20, marginTopBottom = 15, addressFromTop = 50, addressFromLeft = 20, lineWidth = 0.3;
-    QString email, homepage;
-    bool footerCentred = false;
+    QString company = QStringLiteral("FirmaED"), street = QStringLiteral("StraßeEd"),
+            postcode = QStringLiteral("PLZEd"), town = QStringLiteral("OrtED"), telephone = QStringLiteral("TelED"),
+            fax = QStringLiteral("FaxEd"), taxNumber = QStringLiteral("SteuerED"),
+            headerLine = QStringLiteral("Firma - wir sind die besten"),
+            footerLine = QStringLiteral("Bankverbindung: Musterbank, IBAN DE00 0000 0000 0000 0000 00, BIC MUSTDEXXXXX");
+    double marginLeftRight = 15, marginTopBottom = 15, addressFromTop = 45, addressFromLeft = 130, lineWidth = 0.4;
+    QString email = QStringLiteral("eMailEd"), homepage;
+    bool footerCentred = true;
     std::uint8_t numberingMode = std::uint8_t(NumberingMode::Running);  // as stored, unknown values kept
-    std::array<Font, 8> fonts{};  // the eighth is the company address font
+    // Addresses, header line, small sender line, title, table, document
+    // text, footer, company address.
+    std::array<Font, 8> fonts{documentFont(11), documentFont(16), documentFont(8), documentFont(14, true),
+                              documentFont(9),  documentFont(11), documentFont(9), documentFont(11)};
     QString logoFile;
-    double logoLeft = 0, logoTop = 0, logoWidth = 0;
+    double logoLeft = 15, logoTop = 15, logoWidth = 170;
     QString nextNumber = QString::number(kFirstRunningNumber);
     bool blankLineStreetTown = false;
-    bool underlineHeaderFooter = false;
-    QString currency = QStringLiteral("EUR");
+    bool underlineHeaderFooter = true;
+    QString currency = QStringLiteral("€");
     QString numberPrefix;
     bool hideUnitColumn = false;
     QString footerLine2, footerLine3;
     bool noAddressRight = false;
-    bool noPricesOnDeliveryNote = false;
+    bool noPricesOnDeliveryNote = true;
     bool hyphenCountryPostcode = false;
     bool companyNameRight = false;
-    QString additionalCompanyText;
+    QString additionalCompanyText = QStringLiteral("ZusatzEd");
     bool noVat = false;
     friend bool operator==(const DocumentSettings &, const DocumentSettings &) = default;
 };

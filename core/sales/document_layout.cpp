@@ -4,6 +4,7 @@
 #include "core/sales/money.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace morvane::sales {
 
@@ -294,9 +295,14 @@ private:
         line(a.street);
         if (s.blankLineStreetTown)
             y += blank();
-        if (!a.country.isEmpty() || !a.postcode.isEmpty() || !a.town.isEmpty())
-            line(a.country + (s.hyphenCountryPostcode ? QStringLiteral("-") : QString()) + a.postcode + u' ' +
-                 a.town);
+        if (a.country.isEmpty() && a.postcode.isEmpty() && a.town.isEmpty())
+            return;
+        // Without the hyphen a blank keeps a spelt-out country ("Deutschland")
+        // apart from the postcode.
+        QString joint;
+        if (!a.country.isEmpty())
+            joint = s.hyphenCountryPostcode ? QStringLiteral("-") : QStringLiteral(" ");
+        line(a.country + joint + a.postcode + u' ' + a.town);
     }
 
     void firstPageTop()
@@ -343,7 +349,9 @@ private:
                     companyLine(tr.message(message) + u' ' + value);
         }
         y = std::max(yc, Ya) + 3 * blank();
-        text(X, y, s.town + QStringLiteral(", ") + format.formatDate(fromDayNumber(d.date).date()));
+        const QString townAndDate = s.town + QStringLiteral(", ") + format.formatDate(fromDayNumber(d.date).date());
+        text(X, y, townAndDate);
+        const int dateLeft = X, dateRight = X + c.textWidth(townAndDate), dateHeight = c.textHeight(townAndDate);
 
         font(4);
         QString title = tr.message(titleMessage(in.kind));
@@ -351,6 +359,11 @@ private:
             title += u' ' + dateStamp(d);
         else if (NumberingMode(s.numberingMode) == NumberingMode::Running)
             title += u' ' + d.number;
+        // The title shares the town and date line's height; when the two
+        // would meet (a long title, the company block moved far left) the
+        // title goes below it.
+        if (M < dateRight && dateLeft < M + c.textWidth(title) + g)
+            y += dateHeight;
         text(M, y, title);
         y += c.textHeight(title) + blank();
 
@@ -393,6 +406,8 @@ private:
         for (const Position &p : d.positions)
             c4 = std::max(c4, c3 + c.textWidth(p.articleNumber) + g);
 
+        placePriceColumns();
+
         text(c1, y, tr.message(82));
         if (!s.hideUnitColumn)
             text(c2, y, tr.message(144));
@@ -400,11 +415,11 @@ private:
         text(c4, y, tr.message(146));
         if (!noPrices) {
             if (noVat) {
-                rightText(c8 - g, y, tr.message(264));
+                rightText(grossRight, y, tr.message(264));
             } else {
-                rightText(c6 - g, y, tr.message(66));
-                rightText(c7 - g, y, tr.message(67));
-                rightText(c8 - g, y, tr.message(68));
+                rightText(netRight, y, tr.message(66));
+                rightText(vatRight, y, tr.message(67));
+                rightText(grossRight, y, tr.message(68));
             }
             rightText(W - M, y, tr.message(147));
         }
@@ -417,43 +432,86 @@ private:
         int R = c6 - g - c.textWidth(tr.message(66)) - c.textWidth(twoSpaces);
         for (const Position &p : d.positions)
             R = std::min(R, c6 - g - c.textWidth(money(unitPrices(p).net)) - c.textWidth(twoSpaces));
+        if (!noPrices)
+            R = std::min(R, firstPriceLeft - c.textWidth(twoSpaces));
 
         totals = documentTotals(d, sep);
-        for (const VatGroup &group : totals.groups) {
-            if (!noPrices && !noVat) {
+        // Without prices the description may use the room up to the margin.
+        if (noPrices)
+            R = W - M;
+        auto row = [&](const Position &p) {
+            text(c1, y, decimalOf(p.quantity).toString(sep));
+            if (!s.hideUnitColumn)
+                text(c2, y, p.unit);
+            text(c3, y, p.articleNumber);
+            int Yd = y;
+            for (const QString &line : wrapText(c, p.description, std::max(1, R - c4))) {
+                text(c4, Yd, line);
+                Yd += c.textHeight(line);
+            }
+            if (!noPrices) {
+                const UnitPrices u = unitPrices(p);
+                if (!noVat) {
+                    rightText(netRight, y, money(u.net));
+                    rightText(vatRight, y, money(u.vat));
+                }
+                rightText(grossRight, y, money(u.gross));
+                rightText(W - M, y, money(lineGross(p)));
+            }
+            y = std::max(y + blank(), Yd);
+            if (y > B)
+                newPage();
+        };
+        if (noPrices || noVat) {
+            // No group headings: sorting by rate would only shuffle the
+            // positions the reader compares with the order.
+            for (const Position &p : d.positions)
+                row(p);
+        } else {
+            for (const VatGroup &group : totals.groups) {
                 text(M, y, tr.message(149) + u' ' + group.rateText + tr.message(150));
                 y += blank();
-            }
-            for (const Position &p : d.positions) {
-                if (decimalOf(p.vatRate).toString(sep) != group.rateText)
-                    continue;
-                text(c1, y, decimalOf(p.quantity).toString(sep));
-                if (!s.hideUnitColumn)
-                    text(c2, y, p.unit);
-                text(c3, y, p.articleNumber);
-                int Yd = y;
-                for (const QString &line : wrapText(c, p.description, std::max(1, R - c4))) {
-                    text(c4, Yd, line);
-                    Yd += c.textHeight(line);
-                }
-                if (!noPrices) {
-                    const UnitPrices u = unitPrices(p);
-                    if (!noVat) {
-                        rightText(c6 - g, y, money(u.net));
-                        rightText(c7 - g, y, money(u.vat));
-                    }
-                    rightText(c8 - g, y, money(u.gross));
-                    rightText(W - M, y, money(lineGross(p)));
-                }
-                y = std::max(y + blank(), Yd);
-                if (y > B)
-                    newPage();
+                for (const Position &p : d.positions)
+                    if (decimalOf(p.vatRate).toString(sep) == group.rateText)
+                        row(p);
             }
         }
         rule(M, W - M, y);
         y += Lw + 1;
         if (y + 4 * blank() > B)
             newPage();
+    }
+
+    // The right edges of the price columns. Each column keeps its place
+    // unless the amounts of the column to its right reach into it; then it
+    // moves left so that neighbouring amounts stay at least a blank apart.
+    // The description ends before the leftmost one.
+    void placePriceColumns()
+    {
+        netRight = c6 - g;
+        vatRight = c7 - g;
+        grossRight = c8 - g;
+        if (noPrices)
+            return;
+        const int apart = c.textWidth(QStringLiteral(" "));
+        auto widest = [&](int message, const std::function<Decimal(const Position &)> &amount) {
+            int w = c.textWidth(tr.message(message));
+            for (const Position &p : d.positions)
+                w = std::max(w, c.textWidth(money(amount(p))));
+            return w;
+        };
+        const int totalWidth = widest(147, [](const Position &p) { return lineGross(p); });
+        grossRight = std::min(grossRight, W - M - totalWidth - apart);
+        if (noVat) {
+            // "Einzeln" stands where the gross unit price would.
+            firstPriceLeft = grossRight - widest(264, [](const Position &p) { return unitPrices(p).gross; });
+            return;
+        }
+        vatRight =
+            std::min(vatRight, grossRight - widest(68, [](const Position &p) { return unitPrices(p).gross; }) - apart);
+        netRight =
+            std::min(netRight, vatRight - widest(67, [](const Position &p) { return unitPrices(p).vat; }) - apart);
+        firstPriceLeft = netRight - widest(66, [](const Position &p) { return unitPrices(p).net; });
     }
 
     void totalsBlock()
@@ -506,6 +564,7 @@ private:
     int W = 0, H = 0, M = 0, T = 0, A = 0, X = 0, Lw = 0, g = 0, oneMm = 0, S = 0, B = 0;
     int Hs = 0, y = 0;
     int c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0, c6 = 0, c7 = 0, c8 = 0;
+    int netRight = 0, vatRight = 0, grossRight = 0, firstPriceLeft = 0;
     bool noPrices = false, noVat = false;
     QString currency;
     DocumentTotals totals;

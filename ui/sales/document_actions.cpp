@@ -50,6 +50,7 @@ TRechnungsForm *installDocumentWindow(TMainForm &form)
         return &addresses->customers().table();
     };
     auto *window = new TRechnungsForm(form.workspace(), std::move(hooks), &form);
+    window->keepWindowState();
     const auto open = [window] { window->exec(); };
     if (auto *item = form.findChild<QAction *>(menuItemName(QStringLiteral("Rechnung/Angebot/Lieferschein drucken..."))))
         QObject::connect(item, &QAction::triggered, window, open);

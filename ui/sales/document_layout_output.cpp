@@ -1,6 +1,7 @@
 #include "ui/sales/document_layout_output.h"
 
 #include "core/app/workspace.h"
+#include "ui/app/window_state.h"
 #include "ui/printing/print_output.h"
 #include "ui/printing/print_preview_form.h"
 #include "ui/printing/qt_canvas.h"
@@ -73,6 +74,7 @@ TDocumentOutputPage::TDocumentOutputPage(app::Workspace &ws, Source source, QWid
     ZoomEd->setRange(10, 300);
     ZoomEd->setSingleStep(5);
     ZoomEd->setValue(30);
+    WindowStateStorage::keep(ZoomEd);
     previewRow->addWidget(new QLabel(tr_(QStringLiteral("Seite:")), this));
     previewRow->addWidget(PageEd);
     previewRow->addWidget(SeitenLabel);

@@ -11,6 +11,7 @@
 #include "ui/sales/document_layout_output.h"
 #include "ui/sales/document_layout_settings.h"
 #include "ui/sales/document_models.h"
+#include "ui/app/window_state.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTabWidget>
@@ -158,7 +160,10 @@ QWidget *TRechnungsForm::buildDocumentsPage()
             return true;
         });
     });
-    layout->addWidget(ListView1, 2);
+    Splitter1 = new QSplitter(Qt::Vertical, page);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(ListView1);
 
     PageControl2 = new QTabWidget(page);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
@@ -176,7 +181,10 @@ QWidget *TRechnungsForm::buildDocumentsPage()
     PageControl2->addTab(Ausgabe, tr_(QStringLiteral("Rechnung Drucken/PDF Ausgabe")));
     PageControl2->addTab(buildBookOutPage(), tr_(QStringLiteral("Positionen ausbuchen")));
     PageControl2->setVisible(false);
-    layout->addWidget(PageControl2, 3);
+    Splitter1->addWidget(PageControl2);
+    Splitter1->setStretchFactor(0, 2);
+    Splitter1->setStretchFactor(1, 3);
+    layout->addWidget(Splitter1, 1);
     return page;
 }
 
@@ -623,10 +631,45 @@ void TRechnungsForm::refill()
     inCH_ = was;
 }
 
+int TRechnungsForm::detailHeight() const
+{
+    return PageControl2->isHidden() ? detailHeight_ : Splitter1->sizes().value(1);
+}
+
+void TRechnungsForm::setDetailHeight(int height)
+{
+    detailHeight_ = std::max(0, height);
+    if (!PageControl2->isHidden())
+        applyDetailHeight();
+}
+
+void TRechnungsForm::applyDetailHeight()
+{
+    if (detailHeight_ <= 0)
+        return;
+    const int room = Splitter1->height() - Splitter1->handleWidth();
+    Splitter1->setSizes({std::max(1, room - detailHeight_), detailHeight_});
+}
+
+void TRechnungsForm::keepWindowState()
+{
+    const QVariantMap kept = WindowStateStorage::restore(this);
+    setDetailHeight(kept.value(QStringLiteral("DetailHeight")).toInt());
+    connect(this, &QDialog::finished, this, [this] {
+        WindowStateStorage::save(this, {{QStringLiteral("DetailHeight"), detailHeight()}});
+    });
+}
+
 void TRechnungsForm::showDocument()
 {
     const int index = selectedDocument();
+    // The detail tabs open with the height they had when they closed.
+    if (index < 0 && !PageControl2->isHidden())
+        detailHeight_ = Splitter1->sizes().value(1);
+    const bool opening = index >= 0 && PageControl2->isHidden();
     PageControl2->setVisible(index >= 0);
+    if (opening)
+        applyDetailHeight();
     Ausgabe->refresh();
     if (index < 0) {
         positions_->show(nullptr, ws_.format.decimalSeparator, {});

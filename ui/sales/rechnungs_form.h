@@ -18,6 +18,7 @@ class QListView;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QStringListModel;
 class QTabWidget;
 class QTableView;
@@ -93,6 +94,14 @@ public:
     void TbLoeschenBtnClick();
     void exportCsv(bool markedOnly, const QString &path = {});
 
+    // The height of the detail tabs below the list; while they are hidden,
+    // the height they will open with.
+    int detailHeight() const;
+    void setDetailHeight(int height);
+    // The window's size, the preview's zoom and the detail height of the
+    // last run now, and kept again each time the window closes.
+    void keepWindowState();
+
     QTabWidget *PageControl1 = nullptr;
     QTabWidget *PageControl2 = nullptr;
     QTableView *ListView1 = nullptr;  // documents
@@ -110,6 +119,7 @@ public:
     TArtikelAuswahlForm *ArtikelAuswahl = nullptr;
     TDocumentOutputPage *Ausgabe = nullptr;
     TDocumentSettingsPages *layoutSettings_ = nullptr;
+    QSplitter *Splitter1 = nullptr;  // the list above, the detail tabs below
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -122,6 +132,8 @@ private:
     QLineEdit *positionEdit(QWidget *parent, sales::PositionField field, const char *name);
     QLineEdit *articleEdit(QWidget *parent, sales::PositionField field, const char *name);
     QWidget *buildDocumentsPage();
+    void applyDetailHeight();
+    int detailHeight_ = 0;  // 0: as the layout shares the room
     QWidget *buildAddressPage();
     QWidget *buildDeliveryPage();
     QWidget *buildPositionsPage();

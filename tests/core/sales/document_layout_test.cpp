@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <limits>
+#include <tuple>
 
 namespace morvane::sales {
 namespace {
@@ -56,9 +57,19 @@ Document sampleDocument()
     return d;
 }
 
+// The measures below are worked out for these settings: every font Arial
+// 10 pt, amounts in "EUR".
 DocumentSettings sampleSettings()
 {
     DocumentSettings st;
+    st.fonts.fill(Font{});
+    st.currency = QStringLiteral("EUR");
+    st.additionalCompanyText.clear();
+    st.telephone.clear();
+    st.fax.clear();
+    st.taxNumber.clear();
+    st.email.clear();
+    st.noPricesOnDeliveryNote = false;
     st.company = QStringLiteral("Muster AG");
     st.street = QStringLiteral("Weg 2");
     st.postcode = QStringLiteral("54321");
@@ -202,6 +213,28 @@ TEST_F(DocumentLayoutTest, PriceOptionsDecideColumnsGroupsAndTotals)
         for (const QString &a : c.absent)
             EXPECT_FALSE(t.contains(a)) << c.name << ": " << a.toStdString();
     }
+
+    // Without group headings the positions keep the document's order (19 %,
+    // 7 %, 19 % here), and without prices a description runs on towards the
+    // right margin instead of breaking where the prices would stand.
+    Document mixed = sampleDocument();
+    mixed.positions = {position(1, "A", "eins", 19, 1), position(1, "B", "zwei", 7, 1),
+                       position(1, "C", qPrintable(QStringLiteral("drei ").repeated(12).trimmed()), 19, 1)};
+    for (const auto &[name, st, kind, wholeLine] :
+         {std::tuple{"no VAT", &noVat, DocumentKind::Invoice, false},
+          std::tuple{"delivery note without prices", &noPrices, DocumentKind::DeliveryNote, true}}) {
+        const QStringList t = draw(mixed, *st, kind).texts();
+        auto first = [&](const char *start) {
+            for (qsizetype i = 0; i < t.size(); ++i)
+                if (t[i].startsWith(s(start)))
+                    return i;
+            return qsizetype(-1);
+        };
+        EXPECT_GE(first("eins"), 0) << name;
+        EXPECT_LT(first("eins"), first("zwei")) << name;
+        EXPECT_LT(first("zwei"), first("drei")) << name;
+        EXPECT_EQ(t.contains(mixed.positions[2].description), wholeLine) << name;
+    }
 }
 
 TEST_F(DocumentLayoutTest, KindsTitlesAndDeliveryAddress)
@@ -247,8 +280,8 @@ TEST_F(DocumentLayoutTest, AddressAndColumnOptions)
         std::function<void(DocumentSettings &)> set;
         QStringList present, absent;
     } cases[] = {
-        {"defaults", [](DocumentSettings &) {}, {"Muster AG, Weg 2, 54321 Köln", "Weg 2", "Einheit", "D12345 Berlin"},
-         {"Muster AG"}},
+        {"defaults", [](DocumentSettings &) {}, {"Muster AG, Weg 2, 54321 Köln", "Weg 2", "Einheit", "D 12345 Berlin"},
+         {"Muster AG", "D12345 Berlin"}},
         {"hyphen", [](DocumentSettings &st) { st.hyphenCountryPostcode = true; }, {"D-12345 Berlin"}, {}},
         {"name right", [](DocumentSettings &st) { st.companyNameRight = true; }, {"Muster AG", "Weg 2"}, {}},
         {"no address right", [](DocumentSettings &st) { st.noAddressRight = true; },
@@ -372,6 +405,67 @@ TEST_F(DocumentLayoutTest, OddValuesAndSettingsStillGiveFinitePages)
     const Drawn cramped = draw(sampleDocument(), st);
     EXPECT_GE(cramped.pages, 3);
     EXPECT_LT(cramped.pages, 20);
+}
+
+// Where two runs of text would print into each other on one page; each run
+// is measured in its own font and gets `gap` dots of room on its right.
+QStringList overlappingTexts(const std::vector<RecordingCanvas::Op> &ops, int gap)
+{
+    struct Run {
+        QString text;
+        int left, top, right, bottom;
+    };
+    RecordingCanvas measure(kA4, 72);
+    std::vector<Run> page;
+    QStringList found;
+    for (const auto &op : ops) {
+        if (op.kind == Kind::NewPage)
+            page.clear();
+        if (op.kind != Kind::TextOut || op.text.trimmed().isEmpty())
+            continue;
+        measure.setFont(op.font);
+        const Run run{op.text, op.points[0].x, op.points[0].y, op.points[0].x + measure.textWidth(op.text) + gap,
+                      op.points[0].y + measure.textHeight(op.text)};
+        for (const Run &other : page)
+            if (run.left < other.right && other.left < run.right && run.top < other.bottom &&
+                other.top < run.bottom)
+                found << other.text + QStringLiteral(" / ") + run.text;
+        page.push_back(run);
+    }
+    return found;
+}
+
+// The settings a user starts with, a country spelt out, and what pushes
+// texts together: a document number that makes the title reach the town and
+// date line, amounts wider than their column.
+TEST_F(DocumentLayoutTest, TextsNeverPrintIntoEachOther)
+{
+    Document plain = sampleDocument();
+    plain.billing.country = QStringLiteral("Deutschland");
+    plain.positions = {position(1, "A-1", "Schraube", 19, 10), position(1, "B-2", "Buch", 7, 24.90)};
+    Document large = plain;
+    large.positions = {position(3, "A-1", "Maschine", 19, 123456.78), position(20, "B-2", "Anlage", 7, 99999.99)};
+    struct Case {
+        const char *name;
+        const Document *document;
+        std::function<void(DocumentSettings &)> set;
+    } cases[] = {
+        {"defaults", &plain, [](DocumentSettings &) {}},
+        {"long number", &plain, [](DocumentSettings &st) { st.numberPrefix = QString(40, u'R'); }},
+        {"large amounts", &large, [](DocumentSettings &) {}},
+        {"large amounts without VAT", &large, [](DocumentSettings &st) { st.noVat = true; }},
+    };
+    for (const Case &c : cases) {
+        DocumentSettings st;
+        c.set(st);
+        Document d = *c.document;
+        d.number = st.numberPrefix + d.number;
+        // Neighbouring amounts stay apart by a blank (9 pt: 4.5 dots).
+        const QStringList found = overlappingTexts(draw(d, st).ops, 4);
+        EXPECT_TRUE(found.isEmpty()) << c.name << ": " << found.join(QStringLiteral(" | ")).toStdString();
+    }
+    // Without the hyphen a blank parts the country from the postcode.
+    EXPECT_TRUE(draw(plain, DocumentSettings()).text(QStringLiteral("Deutschland 12345 Berlin")));
 }
 
 TEST_F(DocumentLayoutTest, NoDocumentDrawsNothing)

@@ -113,8 +113,14 @@ TEST(SaveDat, AnOldFileEndingAfterTheCompanySettingsKeepsTheLaterDefaults)
     f.modules.clear();
 
     const QByteArray full = SaveDat::write(f);
-    // Group 4 begins with the e-mail text, then the homepage (both empty here).
-    const QByteArray tail = SaveDat::write(DocumentFile{{}, {}, defaults, {}, {}}).mid(4 + 4 + 9 * 4 + 5 * 8);
+    // What follows the company settings in a file without documents: two
+    // counts, nine texts (one byte a character) and five numbers.
+    qsizetype companySettings = 4 + 4 + 5 * 8;
+    for (const QString *text : {&defaults.company, &defaults.street, &defaults.postcode, &defaults.town,
+                                &defaults.telephone, &defaults.fax, &defaults.taxNumber, &defaults.headerLine,
+                                &defaults.footerLine})
+        companySettings += 4 + text->size();
+    const QByteArray tail = SaveDat::write(DocumentFile{{}, {}, defaults, {}, {}}).mid(companySettings);
     const QByteArray old = full.left(full.size() - tail.size());
     const auto back = SaveDat::parse(old);
     ASSERT_TRUE(back);

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -54,11 +56,12 @@ TEST_F(LayoutPages, CompanySettingsFontsAndCurrencyAreSavedAsEdited)
     ASSERT_TRUE(company);
     form->PageControl1->setCurrentWidget(company->parentWidget());
     company->setFocus();
+    company->selectAll();
     QTest::keyClicks(company, s("Muster AG"));
     QTest::keyClick(company, Qt::Key_Return);  // ends the edit
     QLineEdit *currency = child<QLineEdit>("Währung:");
     ASSERT_TRUE(currency);
-    currency->setText(s("€"));
+    currency->setText(s("CHF"));
     emit currency->editingFinished();
     child<QCheckBox>("Keine MwSt berechnen")->setChecked(true);
     auto *pages = form->findChild<TDocumentSettingsPages *>();
@@ -70,11 +73,11 @@ TEST_F(LayoutPages, CompanySettingsFontsAndCurrencyAreSavedAsEdited)
 
     const sales::DocumentSettings saved = onDisk().settings;
     EXPECT_EQ(saved.company, s("Muster AG"));
-    EXPECT_EQ(saved.currency, s("€"));
+    EXPECT_EQ(saved.currency, s("CHF"));
     EXPECT_TRUE(saved.noVat);
     EXPECT_EQ(saved.fonts[4], table);
     // What was saved is what the boxes show after the re-read.
-    EXPECT_EQ(currency->text(), s("€"));
+    EXPECT_EQ(currency->text(), s("CHF"));
 }
 
 TEST_F(LayoutPages, PdfOfTheSelectedDocumentAsTheChosenKindOpensOnlyWhenWritten)
@@ -142,6 +145,56 @@ TEST_F(LayoutPages, PdfOfTheSelectedDocumentAsTheChosenKindOpensOnlyWhenWritten)
     ASSERT_FALSE(t.prompter.shown().isEmpty());
     EXPECT_EQ(t.prompter.shown().back().text, s("Konnte PDF-Datei nicht erstellen!"));
     EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+}
+
+// The preview's zoom and the height of the detail tabs are the user's: the
+// window of the next run opens with them, also when the tabs were closed
+// (no document selected) at the end.
+TEST(DocumentWindowState, ZoomAndDetailHeightComeBackInTheNextRun)
+{
+    // A configuration folder of its own, so the kept state leaves the other tests alone.
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    test::TempWorkspace t;
+    settings::Session session;
+    TRechnungsForm::Hooks hooks;
+    hooks.session = &session;
+    int height = 0;
+    {
+        TRechnungsForm form(*t.ws, hooks);
+        form.keepWindowState();
+        form.resize(1000, 700);
+        form.show();
+        form.NeuBtnClick();
+        ASSERT_TRUE(form.PageControl2->isVisible());
+        QCoreApplication::processEvents();  // the splitter shares out the room
+        form.Ausgabe->ZoomEd->setValue(55);
+        // As a drag of the handle leaves it: the tabs taller than the
+        // window first shared out.
+        const QList<int> sizes = form.Splitter1->sizes();
+        const int wanted = sizes[1] + 40;
+        form.Splitter1->setSizes({sizes[0] + sizes[1] - wanted, wanted});
+        ASSERT_EQ(form.detailHeight(), wanted);
+        form.selectDocument(-1);
+        ASSERT_FALSE(form.PageControl2->isVisible());
+        EXPECT_EQ(form.detailHeight(), wanted);
+        form.done(QDialog::Rejected);
+        height = wanted;
+    }
+    TRechnungsForm next(*t.ws, hooks);
+    next.keepWindowState();
+    EXPECT_EQ(next.Ausgabe->ZoomEd->value(), 55);
+    EXPECT_EQ(next.detailHeight(), height);
+    next.show();
+    next.selectDocument(0);
+    ASSERT_TRUE(next.PageControl2->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next.PageControl2->height(), height);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 }  // namespace
