@@ -37,6 +37,9 @@ class PositionModel;
 class TArtikelAuswahlForm;
 class TDocumentOutputPage;
 class TDocumentSettingsPages;
+class TEInvoiceDocumentFields;
+class TEInvoiceOutput;
+class TEInvoiceSettingsPage;
 
 // "Korvell Rechungs-Drucker 1.0": the documents of "save.dat". Every change
 // goes through the store's change pattern and is saved at once; another
@@ -110,6 +113,9 @@ public:
     TArtikelAuswahlForm *ArtikelAuswahl = nullptr;
     TDocumentOutputPage *Ausgabe = nullptr;
     TDocumentSettingsPages *layoutSettings_ = nullptr;
+    TEInvoiceSettingsPage *einvoiceSettings_ = nullptr;
+    TEInvoiceDocumentFields *einvoiceFields_ = nullptr;
+    TEInvoiceOutput *einvoiceOutput_ = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
