@@ -316,6 +316,10 @@ QByteArray ciiInvoiceXml(const DocumentFile &file, const Document &document, Doc
     w.open(kRam, "ApplicableHeaderTradeAgreement");
     w.optional("BuyerReference", clean(document.einvoice.buyerReference));
     w.open(kRam, "SellerTradeParty");
+    // The buyer must be able to tell the seller by an identifier; a seller
+    // without a VAT id is known by the tax number.
+    if (clean(seller.vatId).isEmpty())
+        w.text("ID", clean(s.taxNumber));
     w.text("Name", clean(s.company));
     const QString contactEmail = clean(seller.email.isEmpty() ? s.email : seller.email);
     if (!clean(s.telephone).isEmpty() || !contactEmail.isEmpty()) {

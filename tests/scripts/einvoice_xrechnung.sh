@@ -68,6 +68,11 @@ for c in "${cases[@]}"; do
   m documents pdf $index "$data/p$index.pdf" --kind $kind
 done
 
+# A seller without VAT id, known by the tax number alone.
+m documents seller --vat-id ""
+m documents xrechnung 2 "$data/x_tax_number.xml"
+m documents seller --vat-id DE123456789
+
 # The validator once through its own script, then all files in one run of each tool.
 "$judge/validate" "$data/x2.xml" >/dev/null || { "$judge/validate" "$data/x2.xml"; exit 1; }
 xmllint --noout --schema "$judge/schema/CII/uncefact/data/standard/CrossIndustryInvoice_100pD16B.xsd" \
@@ -76,17 +81,22 @@ mkdir "$data/in" "$data/svrl"
 cp "$data"/x*.xml "$data/in/"
 java -cp "$saxon" net.sf.saxon.Transform -s:"$data/in" -xsl:"$judge/EN16931-CII-validation.xslt" -o:"$data/svrl" >/dev/null
 python3 - "$data" "$index" <<'PY'
-import sys, re, subprocess, xml.etree.ElementTree as ET
+import os, sys, re, subprocess, xml.etree.ElementTree as ET
 data, last = sys.argv[1], int(sys.argv[2])
 svrl = {'svrl': 'http://purl.oclc.org/dsdl/svrl'}
 ram = {'ram': 'urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100'}
 bad = False
-for i in range(2, last + 1):
-    report = ET.parse(f'{data}/svrl/x{i}.xml').getroot()
+reports = sorted(os.listdir(f'{data}/svrl'))
+if len(reports) != last:
+    print('validation reports:', reports)
+    bad = True
+for name in reports:
+    report = ET.parse(f'{data}/svrl/{name}').getroot()
     for a in report.iterfind('.//svrl:failed-assert', svrl):
         if a.get('flag', 'fatal') != 'warning':
-            print(f'x{i}.xml', a.get('id'), ' '.join((a.findtext('svrl:text', '', svrl) or '').split())[:160])
+            print(name, a.get('id'), ' '.join((a.findtext('svrl:text', '', svrl) or '').split())[:160])
             bad = True
+for i in range(2, last + 1):
     # The totals the printed document shows, beside the invoice's.
     inv = ET.parse(f'{data}/x{i}.xml').getroot()
     s = inv.find('.//ram:SpecifiedTradeSettlementHeaderMonetarySummation', ram)

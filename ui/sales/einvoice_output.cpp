@@ -33,7 +33,12 @@ TEInvoiceOutput::TEInvoiceOutput(app::Workspace &ws, TDocumentOutputPage &page, 
 
 void TEInvoiceOutput::XRechnungBtnClick()
 {
-    if (!source_.document())
+    const sales::Document *document = source_.document();
+    if (!document)
+        return;
+    // What is missing is said before the user picks a file.
+    if (refused(sales::eInvoiceProblems(source_.file(), *document, page_.kind(), sales::CiiProfile::XRechnung,
+                                        ws_.translator)))
         return;
     const QString pdfName = page_.proposedFileName();
     const QString proposed =
@@ -54,14 +59,8 @@ bool TEInvoiceOutput::writeXRechnung(const QString &path)
     auto &tr = ws_.translator;
     const auto result =
         sales::writeCiiFile(path, source_.file(), *document, page_.kind(), sales::CiiProfile::XRechnung, tr);
-    if (!result.problems.isEmpty()) {
-        QString text =
-            tr.translate(QStringLiteral("Die XRechnung wurde nicht gespeichert. Es fehlt oder passt nicht:"));
-        for (const QString &p : result.problems)
-            text += QStringLiteral("\n- ") + p;
-        ws_.prompter->inform({0, text, tr.translate(QStringLiteral("XRechnung")), base::Icon::Warning});
+    if (refused(result.problems))
         return false;
-    }
     if (!result.error.isEmpty()) {
         ws_.prompter->inform({0,
                               tr.translate(QStringLiteral("Die Datei konnte nicht geschrieben werden:")) + u' ' +
@@ -69,6 +68,18 @@ bool TEInvoiceOutput::writeXRechnung(const QString &path)
                               tr.translate(QStringLiteral("XRechnung")), base::Icon::Error});
         return false;
     }
+    return true;
+}
+
+bool TEInvoiceOutput::refused(const QStringList &problems)
+{
+    if (problems.isEmpty())
+        return false;
+    auto &tr = ws_.translator;
+    QString text = tr.translate(QStringLiteral("Die XRechnung wurde nicht gespeichert. Es fehlt oder passt nicht:"));
+    for (const QString &p : problems)
+        text += QStringLiteral("\n- ") + p;
+    ws_.prompter->inform({0, text, tr.translate(QStringLiteral("XRechnung")), base::Icon::Warning});
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/sales/document.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +40,9 @@ public:
     std::function<QString(const QString &proposed)> askPath;
 
 private:
+    // Names the problems in one message; false when there are none.
+    bool refused(const QStringList &problems);
+
     app::Workspace &ws_;
     TDocumentOutputPage &page_;
     Source source_;

@@ -107,12 +107,12 @@ TEST(EInvoiceAmounts, TheMissingCentsGoToTheLargestLines)
     EXPECT_EQ(a.lines[0].netAmount, dec("0,08"));
 }
 
-struct Fixture : ::testing::Test {
+struct EInvoiceFixture : ::testing::Test {
     i18n::Dictionary dictionary;
     i18n::Translator translator{dictionary};
     DocumentFile file;
 
-    Fixture()
+    EInvoiceFixture()
     {
         DocumentSettings &st = file.settings;
         st.company = s("Korvell & Söhne GmbH");
@@ -141,7 +141,7 @@ struct Fixture : ::testing::Test {
     }
 };
 
-TEST_F(Fixture, MissingDataIsNamedFieldByField)
+TEST_F(EInvoiceFixture, MissingDataIsNamedFieldByField)
 {
     EXPECT_EQ(problems(CiiProfile::XRechnung), QStringList());
     EXPECT_EQ(problems(CiiProfile::En16931), QStringList());
@@ -207,7 +207,7 @@ TEST_F(Fixture, MissingDataIsNamedFieldByField)
     }
 }
 
-TEST_F(Fixture, OnlyInvoicesAndCreditNotesAreWritten)
+TEST_F(EInvoiceFixture, OnlyInvoicesAndCreditNotesAreWritten)
 {
     for (int k = 0; k < kDocumentKindCount; ++k) {
         const auto kind = DocumentKind(k);
@@ -218,19 +218,26 @@ TEST_F(Fixture, OnlyInvoicesAndCreditNotesAreWritten)
     EXPECT_EQ(ciiTypeCode(DocumentKind::CreditNote), 381);
 }
 
-// The texts of every element of that name, in document order.
-QStringList values(const QByteArray &xml, const QString &name)
+// The texts of every element of that name, in document order; with
+// `within` only those inside an element of that name.
+QStringList values(const QByteArray &xml, const QString &name, const QString &within = {})
 {
     QStringList out;
     QXmlStreamReader r(xml);
-    while (!r.atEnd())
-        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == name)
+    int inside = within.isEmpty() ? 1 : 0;
+    while (!r.atEnd()) {
+        const auto token = r.readNext();
+        if (!within.isEmpty() && (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement) &&
+            r.name() == within)
+            inside += token == QXmlStreamReader::StartElement ? 1 : -1;
+        else if (inside > 0 && token == QXmlStreamReader::StartElement && r.name() == name)
             out << r.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
     EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
     return out;
 }
 
-TEST_F(Fixture, TextsWithAmpersandsUmlautsAndLineBreaksComeBackAsTyped)
+TEST_F(EInvoiceFixture, TextsWithAmpersandsUmlautsAndLineBreaksComeBackAsTyped)
 {
     const QByteArray xml = ciiInvoiceXml(file, file.documents[0], DocumentKind::CreditNote, CiiProfile::XRechnung);
     EXPECT_EQ(values(xml, s("TypeCode")).value(0), s("381"));
@@ -247,6 +254,17 @@ TEST_F(Fixture, TextsWithAmpersandsUmlautsAndLineBreaksComeBackAsTyped)
     EXPECT_TRUE(xml.contains("xrechnung_3.0"));
     EXPECT_FALSE(ciiInvoiceXml(file, file.documents[0], DocumentKind::Invoice, CiiProfile::En16931)
                      .contains("xrechnung"));
+}
+
+TEST_F(EInvoiceFixture, ASellerWithoutVatIdIsIdentifiedByTheTaxNumber)
+{
+    const auto sellerIds = [&] {
+        const QByteArray xml = ciiInvoiceXml(file, file.documents[0], DocumentKind::Invoice, CiiProfile::En16931);
+        return values(xml, s("ID"), s("SellerTradeParty"));
+    };
+    EXPECT_EQ(sellerIds(), (QStringList{s("DE123456789"), s("22/815/08150")}));
+    file.seller.vatId.clear();
+    EXPECT_EQ(sellerIds(), (QStringList{s("22/815/08150"), s("22/815/08150")}));
 }
 
 TEST(EInvoiceCodes, IbansAndCountries)

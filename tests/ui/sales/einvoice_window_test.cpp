@@ -165,18 +165,25 @@ TEST_F(EInvoiceWindow, XRechnungIsWrittenOnlyWhenNothingIsMissing)
     EXPECT_TRUE(text.contains(s("Elektronische Adresse des Kunden"))) << text.toStdString();
     EXPECT_FALSE(text.contains(s("IBAN"))) << text.toStdString();
 
-    oneInvoice([](sales::DocumentFile &f) { f.documents[0].einvoice = {s("991-1"), s("e@amt.de"), 0}; });
+    // The button names what is missing before it asks for a file.
     QStringList asked;
     output->askPath = [&](const QString &proposed) {
         asked << proposed;
         return t.path(s("chosen"));
     };
+    t.prompter.expectInform(0);
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.isEmpty());
+    ASSERT_EQ(t.prompter.shown().size(), 2);
+    EXPECT_EQ(t.prompter.shown()[1].text, text);
+
+    oneInvoice([](sales::DocumentFile &f) { f.documents[0].einvoice = {s("991-1"), s("e@amt.de"), 0}; });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{s("6300007.xml")});
     const QByteArray written = test::readAll(t.path(s("chosen.xml")));
     EXPECT_TRUE(written.contains("<ram:GrandTotalAmount>3.57</ram:GrandTotalAmount>")) << written.toStdString();
     EXPECT_TRUE(written.contains("Schraube &amp; Mutter"));
-    EXPECT_EQ(t.prompter.shown().size(), 1);
+    EXPECT_EQ(t.prompter.shown().size(), 2);
     EXPECT_TRUE(t.prompter.failures().isEmpty());
 }
 
