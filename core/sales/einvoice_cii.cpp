@@ -216,6 +216,13 @@ QStringList eInvoiceProblems(const DocumentFile &file, const Document &document,
         need(isValidIban(seller.iban), blank(seller.iban) ? "IBAN" : "IBAN (Prüfziffer stimmt nicht)");
     need(!blank(seller.paymentTerms) || document.einvoice.dueDate > 0, "Zahlungsbedingungen oder Fälligkeitsdatum");
 
+    // One "@" with something on both sides and no blanks: what a receiving
+    // system can at least try to deliver to.
+    static const QRegularExpression address(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    const auto emailFine = [&](const QString &e) { return blank(e) || address.match(e.trimmed()).hasMatch(); };
+    need(emailFine(seller.email), "E-Mail für E-Rechnungen der Firma (keine gültige Adresse)");
+    need(emailFine(document.einvoice.buyerEmail), "E-Mail für E-Rechnungen des Kunden (keine gültige Adresse)");
+
     const Address &b = document.billing;
     need(!buyerName(b).isEmpty(), "Name oder Firma des Kunden");
     if (xr) {

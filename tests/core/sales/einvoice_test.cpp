@@ -198,6 +198,14 @@ TEST_F(EInvoiceFixture, MissingDataIsNamedFieldByField)
          CiiProfile::En16931, {s("Rechnungsnummer"), s("Positionen")}},
         {"a currency that is no code", [](DocumentFile &f) { f.settings.currency = s("Taler"); },
          CiiProfile::En16931, {s("Währung als ISO-Code (z. B. EUR)")}},
+        {"e-mail addresses that cannot be delivered to",
+         [](DocumentFile &f) {
+             f.seller.email = s("rechnung at korvell.de");
+             f.documents[0].einvoice.buyerEmail = s("a@b@c.de");
+         },
+         CiiProfile::XRechnung,
+         {s("E-Mail für E-Rechnungen der Firma (keine gültige Adresse)"),
+          s("E-Mail für E-Rechnungen des Kunden (keine gültige Adresse)")}},
     };
     const DocumentFile complete = file;
     for (const Case &c : cases) {
