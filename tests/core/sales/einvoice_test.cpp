@@ -264,6 +264,22 @@ TEST_F(EInvoiceFixture, TextsWithAmpersandsUmlautsAndLineBreaksComeBackAsTyped)
                      .contains("xrechnung"));
 }
 
+TEST_F(EInvoiceFixture, TheProfilesDifferOnlyInTheRulesTheyDeclare)
+{
+    const auto withoutContext = [&](CiiProfile profile) {
+        QByteArray xml = ciiInvoiceXml(file, file.documents[0], DocumentKind::Invoice, profile);
+        const qsizetype from = xml.indexOf("<rsm:ExchangedDocumentContext>");
+        const QByteArray end = "</rsm:ExchangedDocumentContext>";
+        return xml.remove(from, xml.indexOf(end) + end.size() - from);
+    };
+    const QByteArray plain = withoutContext(CiiProfile::En16931);
+    EXPECT_TRUE(plain.contains("<ram:GrandTotalAmount>"));
+    EXPECT_EQ(plain, withoutContext(CiiProfile::XRechnung));
+    EXPECT_EQ(values(ciiInvoiceXml(file, file.documents[0], DocumentKind::Invoice, CiiProfile::En16931), s("ID"),
+                     s("GuidelineSpecifiedDocumentContextParameter")),
+              QStringList{s("urn:cen.eu:en16931:2017")});
+}
+
 TEST_F(EInvoiceFixture, ASellerWithoutVatIdIsIdentifiedByTheTaxNumber)
 {
     const auto sellerIds = [&] {
