@@ -22,7 +22,8 @@ namespace morvane::cli {
 namespace {
 
 const char *const kUsage =
-    "documents new --customer NUMBER [--position NUMBER:QUANTITY[:PRICE]]... [--text T] | documents list"
+    "documents new --customer NUMBER [--position NUMBER:QUANTITY[:PRICE]]... [--text T] [--buyer-reference R]"
+    " [--buyer-email ADDRESS] | documents list"
     " | documents book INDEX [--as-sale] | documents delete INDEX";
 
 QTextStream &err()
@@ -95,6 +96,7 @@ int reportChange(sales::DocumentStore::Change result)
 int newDocument(CliContext &context, const QStringList &args)
 {
     QString customer, text;
+    sales::DocumentEInvoice einvoice;
     QStringList positionArgs;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size())
@@ -107,6 +109,10 @@ int newDocument(CliContext &context, const QStringList &args)
             positionArgs.append(value);
         else if (option == QLatin1String("--text"))
             text = value;
+        else if (option == QLatin1String("--buyer-reference"))
+            einvoice.buyerReference = value.trimmed();
+        else if (option == QLatin1String("--buyer-email"))
+            einvoice.buyerEmail = value.trimmed();
         else
             return usageOfDocuments();
     }
@@ -187,6 +193,7 @@ int newDocument(CliContext &context, const QStringList &args)
         d.email = made.email;
         d.text = made.text;
         d.positions = made.positions;
+        d.einvoice = einvoice;
         index = int(file.documents.size());
         numberGiven = d.number;
         return true;

@@ -35,6 +35,24 @@ struct Position {
     friend bool operator==(const Position &, const Position &) = default;
 };
 
+// What an electronic invoice needs of a document beyond what it prints.
+struct DocumentEInvoice {
+    QString buyerReference;  // the "Leitweg-ID" of public buyers
+    QString buyerEmail;      // where the buyer receives electronic invoices
+    double dueDate = 0;      // 0: none, the payment terms apply
+    friend bool operator==(const DocumentEInvoice &, const DocumentEInvoice &) = default;
+};
+
+// The seller's data an electronic invoice requires and the printed
+// document never needed.
+struct SellerEInvoice {
+    QString vatId;      // e.g. DE123456789
+    QString iban, bic;
+    QString paymentTerms;
+    QString email;      // the seller's electronic address
+    friend bool operator==(const SellerEInvoice &, const SellerEInvoice &) = default;
+};
+
 struct Document {
     Address billing;
     QString telephone, fax, email;
@@ -47,6 +65,7 @@ struct Document {
     QString orderDate;
     Address delivery;
     std::vector<Position> positions;
+    DocumentEInvoice einvoice;
     friend bool operator==(const Document &, const Document &) = default;
 };
 
@@ -130,6 +149,7 @@ struct DocumentFile {
     DocumentSettings settings;
     std::array<bool, kColumnFlagCount> columnFlags{};
     std::vector<TextModule> modules;
+    SellerEInvoice seller;
     friend bool operator==(const DocumentFile &, const DocumentFile &) = default;
 };
 

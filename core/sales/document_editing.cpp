@@ -48,6 +48,10 @@ Document &appendCopyOf(DocumentFile &file, int source, const QDateTime &now)
     d.orderNumber = from.orderNumber;
     d.orderDate = from.orderDate;
     d.text = from.text;
+    // The buyer's e-invoice data goes with the address; the due date was
+    // the old invoice's own.
+    d.einvoice.buyerReference = from.einvoice.buyerReference;
+    d.einvoice.buyerEmail = from.einvoice.buyerEmail;
     return d;
 }
 

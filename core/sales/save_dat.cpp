@@ -265,6 +265,19 @@ std::optional<DocumentFile> SaveDat::parse(QByteArrayView bytes)
                 f.modules.push_back(std::move(m));
             }
         },
+        [](In &g, DocumentFile &f) {
+            for (QString *v : {&f.seller.vatId, &f.seller.iban, &f.seller.bic, &f.seller.paymentTerms,
+                               &f.seller.email})
+                *v = g.wide();
+        },
+        [&](In &g, DocumentFile &f) {
+            if (sameCount(g))
+                for (Document &d : f.documents) {
+                    d.einvoice.buyerReference = g.wide();
+                    d.einvoice.buyerEmail = g.wide();
+                    d.einvoice.dueDate = g.real();
+                }
+        },
     };
     for (const auto &read : groups)
         if (!group(read))
@@ -362,6 +375,15 @@ QByteArray SaveDat::write(const DocumentFile &file)
     for (const TextModule &m : file.modules) {
         w.writeWideText(m.name);
         w.writeWideText(m.text);
+    }
+    for (const QString *v : {&file.seller.vatId, &file.seller.iban, &file.seller.bic, &file.seller.paymentTerms,
+                             &file.seller.email})
+        w.writeWideText(*v);
+    w.writeInt32(D);
+    for (const Document &d : file.documents) {
+        w.writeWideText(d.einvoice.buyerReference);
+        w.writeWideText(d.einvoice.buyerEmail);
+        w.writeDouble(d.einvoice.dueDate);
     }
     return w.take();
 }

@@ -41,7 +41,7 @@ TDocumentOutputPage::TDocumentOutputPage(app::Workspace &ws, Source source, QWid
     ArtCombo->setCurrentIndex(0);
     layout->addWidget(ArtCombo);
 
-    auto *row = new QHBoxLayout;
+    auto *row = buttonRow = new QHBoxLayout;
     auto button = [&](const char *name, const char *caption, void (TDocumentOutputPage::*slot)()) {
         auto *b = new QPushButton(tr_(QString::fromUtf8(caption)), this);
         b->setObjectName(QString::fromLatin1(name));

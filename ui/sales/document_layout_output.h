@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPainter;
 class QScrollArea;
@@ -72,6 +73,8 @@ public:
     QCheckBox *BriefpapierCheck = nullptr;
     // Tests replace the viewer.
     std::function<void(const QString &)> openFile;
+    // The row of output buttons, for the electronic invoice buttons.
+    QHBoxLayout *buttonRow = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

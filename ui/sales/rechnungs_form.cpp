@@ -12,6 +12,9 @@
 #include "ui/sales/document_layout_settings.h"
 #include "ui/sales/document_models.h"
 #include "ui/app/window_state.h"
+#include "ui/sales/einvoice_fields.h"
+#include "ui/sales/einvoice_output.h"
+#include "ui/sales/einvoice_settings.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -102,6 +105,16 @@ TRechnungsForm::TRechnungsForm(app::Workspace &ws, Hooks hooks, QWidget *parent)
         },
         PageControl1);
     PageControl1->addTab(layoutSettings_->companyPage(), tr_(QStringLiteral("Firma-Grundeinstellungen")));
+    einvoiceSettings_ = new TEInvoiceSettingsPage(
+        ws_,
+        [this](const TEInvoiceSettingsPage::Change &c) {
+            change([&](sales::DocumentFile &f) {
+                c(f.seller);
+                return true;
+            });
+        },
+        PageControl1);
+    PageControl1->addTab(einvoiceSettings_, tr_(QStringLiteral("E-Rechnung")));
     PageControl1->addTab(layoutSettings_->logoPage(), tr_(QStringLiteral("Logo")));
     PageControl1->addTab(layoutSettings_->currencyPage(), tr_(QStringLiteral("Währung")));
     PageControl1->addTab(layoutSettings_->fontsPage(), tr_(QStringLiteral("Schriftarten")));
@@ -178,6 +191,13 @@ QWidget *TRechnungsForm::buildDocumentsPage()
          },
          [this]() -> const sales::DocumentSettings & { return store_->file().settings; }},
         PageControl2);
+    einvoiceOutput_ = new TEInvoiceOutput(ws_, *Ausgabe,
+                                          {[this]() -> const sales::DocumentFile & { return store_->file(); },
+                                           [this]() -> const sales::Document * {
+                                               const int index = selectedDocument();
+                                               return index >= 0 ? &store_->file().documents[std::size_t(index)]
+                                                                 : nullptr;
+                                           }});
     PageControl2->addTab(Ausgabe, tr_(QStringLiteral("Rechnung Drucken/PDF Ausgabe")));
     PageControl2->addTab(buildBookOutPage(), tr_(QStringLiteral("Positionen ausbuchen")));
     PageControl2->setVisible(false);
@@ -260,6 +280,16 @@ QWidget *TRechnungsForm::buildAddressPage()
     right->addRow(tr_(QStringLiteral("Bezahlt:")), BezahltEd);
     right->addRow(tr_(QStringLiteral("Feld: Ihre Bestellung:")), documentEdit(page, ColOrderNumber, "BestellungEd"));
     right->addRow(tr_(QStringLiteral("Feld: Bestelldatum:")), documentEdit(page, ColOrderDate, "BestelldatumEd"));
+    einvoiceFields_ = new TEInvoiceDocumentFields(
+        ws_,
+        [this](const TEInvoiceDocumentFields::Change &c) {
+            changeDocument([&](sales::Document &d) {
+                c(d.einvoice);
+                return true;
+            });
+        },
+        page);
+    right->addRow(einvoiceFields_);
     grid->addLayout(right, 0, 1);
 
     auto *textColumn = new QVBoxLayout;
@@ -606,6 +636,7 @@ void TRechnungsForm::refill()
     const sales::DocumentFile &f = store_->file();
     documents_->show(&f, ws_.format.shortDateFormat);
     layoutSettings_->show(f.settings);
+    einvoiceSettings_->show(f.seller);
     localArticles_->show(&f.articles, ws_.format.decimalSeparator);
     QStringList names;
     for (const sales::TextModule &m : f.modules)
@@ -690,6 +721,7 @@ void TRechnungsForm::showDocument()
         setIfDifferent(BezahltEd, d.paidDate == 0 ? QString()
                                                   : sales::fromDayNumber(d.paidDate).date().toString(
                                                         ws_.format.shortDateFormat));
+    einvoiceFields_->show(d.einvoice);
     const QString text = sales::shownText(d.text);
     if (RechnungsTextMemo->toPlainText() != text)
         RechnungsTextMemo->setPlainText(text);

@@ -38,6 +38,9 @@ class PositionModel;
 class TArtikelAuswahlForm;
 class TDocumentOutputPage;
 class TDocumentSettingsPages;
+class TEInvoiceDocumentFields;
+class TEInvoiceOutput;
+class TEInvoiceSettingsPage;
 
 // "Korvell Rechungs-Drucker 1.0": the documents of "save.dat". Every change
 // goes through the store's change pattern and is saved at once; another
@@ -120,6 +123,9 @@ public:
     TDocumentOutputPage *Ausgabe = nullptr;
     TDocumentSettingsPages *layoutSettings_ = nullptr;
     QSplitter *Splitter1 = nullptr;  // the list above, the detail tabs below
+    TEInvoiceSettingsPage *einvoiceSettings_ = nullptr;
+    TEInvoiceDocumentFields *einvoiceFields_ = nullptr;
+    TEInvoiceOutput *einvoiceOutput_ = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

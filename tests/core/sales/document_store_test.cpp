@@ -77,8 +77,10 @@ TEST_F(Store, NewFromExistingCopiesAddressesAndTextButNoPositions)
     d.text = s("Danke");
     d.orderNumber = s("B7");
     d.paidDate = 46000;
+    d.einvoice = {s("991-1"), s("e@k.de"), 46010};
     d.positions.emplace_back();
     const Document &copy = appendCopyOf(f, 0, t.clock.now());
+    EXPECT_EQ(copy.einvoice, (DocumentEInvoice{s("991-1"), s("e@k.de"), 0}));
     EXPECT_EQ(copy.billing, f.documents[0].billing);
     EXPECT_EQ(copy.delivery, f.documents[0].delivery);
     EXPECT_EQ(copy.email, s("k@k.de"));

@@ -32,6 +32,7 @@ DocumentFile everything()
         d.orderDate = s("1.2.2026");
         d.delivery = {s("Frau"), s("Lager"), s("Schmidt"), s("Anna"), s("Tor 3"), s("Hafen 2"), s("A"), s("1010"),
                       s("Wien")};
+        d.einvoice = {s("04011000-1234512345-%1").arg(i), s("rechnung%1@kunde.de").arg(i), i ? 46030.0 : 0.0};
         for (int p = 0; p <= i + 1; ++p) {
             Position pos;
             pos.quantity = 1.5 + p;
@@ -76,6 +77,8 @@ DocumentFile everything()
     st.noVat = true;
     f.columnFlags[0] = f.columnFlags[100] = true;
     f.modules.push_back({s("Gruß"), s("Mit freundlichen Grüßen ✓")});
+    f.seller = {s("DE123456789"), s("DE02120300000000202051"), s("BYLADEM1001"), s("Zahlbar in 14 Tagen ohne Abzug ✓"),
+                s("rechnung@korvell.de")};
     return f;
 }
 
@@ -100,7 +103,9 @@ TEST(SaveDat, AnOldFileEndingAfterTheCompanySettingsKeepsTheLaterDefaults)
         d.orderNumber.clear();
         for (Position &p : d.positions)
             p.articleRow.clear();
+        d.einvoice = {};
     }
+    f.seller = {};
     const DocumentSettings defaults;
     DocumentSettings &st = f.settings;
     const DocumentSettings first = st;
@@ -127,6 +132,28 @@ TEST(SaveDat, AnOldFileEndingAfterTheCompanySettingsKeepsTheLaterDefaults)
     EXPECT_EQ(*back, f);
 }
 
+TEST(SaveDat, TheEInvoiceGroupsFollowTheOlderGroupsWhichStayAsTheyWere)
+{
+    const DocumentFile f = everything();
+    DocumentFile before = f;
+    before.seller = {};
+    for (Document &d : before.documents)
+        d.einvoice = {};
+    // The two new groups, empty: five texts, then the count and per
+    // document two texts and the due date.
+    const qsizetype emptyGroups = 5 * 4 + 4 + qsizetype(f.documents.size()) * (4 + 4 + 8);
+    const QByteArray beforeBytes = SaveDat::write(before);
+    const QByteArray older = beforeBytes.left(beforeBytes.size() - emptyGroups);
+
+    EXPECT_EQ(SaveDat::write(f).left(older.size()), older);
+    // A file written before the groups existed loads with them empty and
+    // gains them behind its own bytes.
+    const auto back = SaveDat::parse(older);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, before);
+    EXPECT_EQ(SaveDat::write(*back), beforeBytes);
+}
+
 TEST(SaveDat, CutFilesKeepWhatWasWholeAndNeverFailAfterTheOldestGroups)
 {
     const DocumentFile f = everything();
@@ -140,11 +167,14 @@ TEST(SaveDat, CutFilesKeepWhatWasWholeAndNeverFailAfterTheOldestGroups)
         if (firstReadable >= 0)
             ASSERT_TRUE(back) << n;
         if (back) {
-            // A group cut part-way never applies: the text modules come last
-            // and only with the whole file.
-            EXPECT_EQ(back->modules.empty(), n < bytes.size()) << n;
             ASSERT_EQ(back->documents.size(), f.documents.size()) << n;
             EXPECT_EQ(back->documents[1].billing, f.documents[1].billing) << n;
+            // A group cut part-way never applies: the documents' e-invoice
+            // fields come last and only with the whole file.
+            EXPECT_EQ(back->documents[1].einvoice == f.documents[1].einvoice, n == bytes.size()) << n;
+            if (n == bytes.size() - 1) {
+                EXPECT_EQ(back->seller, f.seller);
+            }
         }
     }
     ASSERT_GT(firstReadable, 0);
