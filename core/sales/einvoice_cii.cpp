@@ -202,14 +202,20 @@ QStringList eInvoiceProblems(const DocumentFile &file, const Document &document,
             break;
         }
 
-    need(!blank(s.company), "Firmenname");
-    need(!blank(s.street), "Straße der Firma");
-    need(!blank(s.postcode), "PLZ der Firma");
-    need(!blank(s.town), "Ort der Firma");
-    need(!blank(seller.vatId) || !blank(s.taxNumber), "USt-IdNr. oder Steuernummer");
+    // A new data folder holds sample texts in the company fields; an invoice
+    // must never name "FirmaED" as its seller.
+    const DocumentSettings samples;
+    const auto filled = [&blank](const QString &value, const QString &sample) {
+        return !blank(value) && value.trimmed() != sample;
+    };
+    need(filled(s.company, samples.company), "Firmenname");
+    need(filled(s.street, samples.street), "Straße der Firma");
+    need(filled(s.postcode, samples.postcode), "PLZ der Firma");
+    need(filled(s.town, samples.town), "Ort der Firma");
+    need(!blank(seller.vatId) || filled(s.taxNumber, samples.taxNumber), "USt-IdNr. oder Steuernummer");
     if (xr) {
-        need(!blank(s.telephone), "Telefon der Firma");
-        need(!blank(seller.email) || !blank(s.email), "E-Mail der Firma");
+        need(filled(s.telephone, samples.telephone), "Telefon der Firma");
+        need(!blank(seller.email) || filled(s.email, samples.email), "E-Mail der Firma");
         need(!blank(seller.email), "Elektronische Adresse der Firma (E-Mail für Rechnungen)");
     }
     if (xr || !blank(seller.iban))

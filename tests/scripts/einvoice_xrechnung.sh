@@ -103,7 +103,7 @@ for i in range(2, last + 1):
     xml = {k: s.findtext(f'ram:{k}', None, ram) for k in ('TaxBasisTotalAmount', 'TaxTotalAmount', 'GrandTotalAmount')}
     text = subprocess.run(['pdftotext', '-layout', f'{data}/p{i}.pdf', '-'], capture_output=True, text=True).stdout
     def printed(label):
-        m = re.findall(label + r'\s+(-?[\d.]*\d,\d\d) EUR', text)
+        m = re.findall(label + r'\s+(-?[\d.]*\d,\d\d) (?:EUR|€)', text)
         return m[-1].replace('.', '').replace(',', '.') if m else None
     pdf = {'TaxBasisTotalAmount': printed('Gesamtbetrag netto'), 'TaxTotalAmount': printed('MwSt'),
            'GrandTotalAmount': printed('Gesamtbetrag')}
