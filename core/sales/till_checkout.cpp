@@ -139,6 +139,33 @@ ReceiptSettings receiptSettingsOf(const settings::Options &o)
     return r;
 }
 
+namespace {
+
+ReceiptFacts factsOf(app::Workspace &ws, const TillCheckout &checkout, quint32 number)
+{
+    ReceiptFacts facts;
+    facts.number = number;
+    facts.at = checkout.at.value_or(ws.clock.now());
+    facts.customer = checkout.customer;
+    facts.costCentre = checkout.costCentre;
+    facts.userName = checkout.booking.userName;
+    facts.payment = checkout.payment;
+    facts.paid = checkout.paid;
+    return facts;
+}
+
+quint32 numberFallback(const app::Workspace &ws) { return quint32(std::max(1, ws.options.receiptNumber)); }
+
+}  // namespace
+
+QStringList previewReceipt(app::Workspace &ws, const TillSale &sale, const TillCheckout &checkout, quint32 *number)
+{
+    const quint32 n = ReceiptNumbers::read(ReceiptNumbers::path(ws)).value_or(numberFallback(ws));
+    if (number)
+        *number = n;
+    return composeReceipt(sale, factsOf(ws, checkout, n), checkout.receipt, ws.translator, ws.format);
+}
+
 TillResult completeSale(app::Workspace &ws, const settings::Session &session, const TillSale &sale,
                         const TillCheckout &checkout)
 {
@@ -147,7 +174,7 @@ TillResult completeSale(app::Workspace &ws, const settings::Session &session, co
         result.problems.append(ws.translator.message(75));
         return result;
     }
-    const ReceiptNumbers::Taken taken = ReceiptNumbers::take(ws, quint32(std::max(1, ws.options.receiptNumber)));
+    const ReceiptNumbers::Taken taken = ReceiptNumbers::take(ws, numberFallback(ws));
     if (!taken.ok) {
         result.problems.append(taken.error);
         return result;
@@ -155,15 +182,13 @@ TillResult completeSale(app::Workspace &ws, const settings::Session &session, co
     result.numberTaken = true;
     result.number = taken.number;
 
-    ReceiptFacts facts;
-    facts.number = taken.number;
-    facts.at = ws.clock.now();
-    facts.customer = checkout.customer;
-    facts.costCentre = checkout.costCentre;
-    facts.userName = checkout.booking.userName;
-    facts.payment = checkout.payment;
-    facts.paid = checkout.paid;
-    result.receipt = composeReceipt(sale, facts, checkout.receipt, ws.translator, ws.format);
+    if (checkout.shownNumber && *checkout.shownNumber != taken.number)
+        result.problems.append(
+            ws.translator.translate(QStringLiteral("Die Belegnummer %1 war schon vergeben, der Bon hat die Nummer %2."))
+                .arg(*checkout.shownNumber)
+                .arg(taken.number));
+    result.receipt = composeReceipt(sale, factsOf(ws, checkout, taken.number), checkout.receipt, ws.translator,
+                                    ws.format);
     if (checkout.saveReceipt) {
         result.receiptPath = receiptFilePath(ws, taken.number);
         QString error;

@@ -52,7 +52,16 @@ struct TillCheckout {
     booking::BookingRequest booking;
     // Called when another workstation holds the write phase; true to try again.
     std::function<bool()> waitForAccess;
+    // The receipt as the customer saw it: its time, and the number it showed
+    // (another till may have taken that one meanwhile).
+    std::optional<QDateTime> at;
+    std::optional<quint32> shownNumber;
 };
+
+// The receipt as it will be issued, before the sale is completed: with the
+// number "regnr.dat" holds now.
+QStringList previewReceipt(app::Workspace &ws, const TillSale &sale, const TillCheckout &checkout,
+                           quint32 *number = nullptr);
 
 struct TillRowResult {
     enum class Status { Booked, ZeroQuantity, NoArticle, NotBooked };

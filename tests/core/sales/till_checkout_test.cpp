@@ -129,3 +129,27 @@ TEST_F(Checkout, AnEmptySaleIsRefused)
 }
 
 }  // namespace
+
+TEST_F(Checkout, TheReceiptShownIsTheReceiptIssued)
+{
+    add(0, "1");
+    ASSERT_TRUE(ReceiptNumbers::write(ReceiptNumbers::path(ws()), 12));
+    checkout.at = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9));
+    quint32 shown = 0;
+    const QStringList preview = previewReceipt(ws(), sale, checkout, &shown);
+    EXPECT_EQ(shown, 12u);
+    checkout.shownNumber = shown;
+    const TillResult r = complete();
+    ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
+    EXPECT_EQ(r.receipt, preview);
+
+    // Another till took the number meanwhile: the receipt gets the next one, and the user is told.
+    const QStringList second = previewReceipt(ws(), sale, checkout, &shown);
+    ASSERT_TRUE(ReceiptNumbers::take(ws(), 1).ok);
+    checkout.shownNumber = shown;
+    const TillResult moved = complete();
+    EXPECT_TRUE(moved.numberTaken);
+    EXPECT_EQ(moved.number, shown + 1);
+    EXPECT_NE(moved.receipt, second);
+    EXPECT_EQ(moved.problems.size(), 1);
+}
