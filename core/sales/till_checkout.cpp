@@ -28,6 +28,14 @@ QByteArray numberBytes(quint32 n)
     return b;
 }
 
+QByteArray receiptBytes(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return base::Cp1252::encode(text);
+}
+
 }  // namespace
 
 QString ReceiptNumbers::path(const app::Workspace &ws) { return ws.dataFile(QStringLiteral("regnr.dat")); }
@@ -94,10 +102,7 @@ bool saveReceiptFile(const QString &path, const QStringList &lines, QString *err
         *error = path + QStringLiteral(": ") + f.errorString();
         return false;
     }
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    const QByteArray bytes = base::Cp1252::encode(text);
+    const QByteArray bytes = receiptBytes(lines);
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         *error = path + QStringLiteral(": ") + f.errorString();
         f.close();
@@ -107,7 +112,18 @@ bool saveReceiptFile(const QString &path, const QStringList &lines, QString *err
     return true;
 }
 
-bool addToCashBalance(app::Workspace &ws, Decimal amount, QString *error)
+bool saveReceiptAs(const QString &path, const QStringList &lines, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const auto written = base::AtomicFile::write(path, receiptBytes(lines));
+    if (!written && error)
+        *error = path + QStringLiteral(": ") + written.error;
+    return bool(written);
+}
+
+namespace {
+
+bool changeCashBalance(app::Workspace &ws, const std::function<Decimal(Decimal)> &change, QString *error)
 {
     QLockFile lock(ws.dataFile(QStringLiteral("kasse.lock")));
     if (!lock.tryLock(kLockWaitMs)) {
@@ -116,13 +132,24 @@ bool addToCashBalance(app::Workspace &ws, Decimal amount, QString *error)
     }
     // The balance as the file holds it now, not as this till read it.
     settings::OptionsStore::LoadOptions(ws);
-    const Decimal balance = Decimal::fromDouble(ws.options.cashBalance) + amount;
-    ws.options.cashBalance = balance.toDouble();
+    ws.options.cashBalance = change(Decimal::fromDouble(ws.options.cashBalance)).toDouble();
     if (!settings::OptionsStore::SaveOptions(ws)) {
         *error = QStringLiteral("the cash balance could not be saved");
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool setCashBalance(app::Workspace &ws, Decimal balance, QString *error)
+{
+    return changeCashBalance(ws, [balance](Decimal) { return balance; }, error);
+}
+
+bool addToCashBalance(app::Workspace &ws, Decimal amount, QString *error)
+{
+    return changeCashBalance(ws, [amount](Decimal old) { return old + amount; }, error);
 }
 
 ReceiptSettings receiptSettingsOf(const settings::Options &o)

@@ -34,6 +34,10 @@ public:
 QString receiptFilePath(const app::Workspace &ws, quint32 number);
 // Creates the receipt file; an existing one is never overwritten.
 bool saveReceiptFile(const QString &path, const QStringList &lines, QString *error);
+// "Bon speichern...": the receipt into a file the user chose (replaced whole).
+bool saveReceiptAs(const QString &path, const QStringList &lines, QString *error);
+// "Kassenbestand": the balance the user counted, under the same lock.
+bool setCashBalance(app::Workspace &ws, base::Decimal balance, QString *error);
 // Adds the amount to the cash balance of the options file under a lock, so
 // two tills finishing at once both count.
 bool addToCashBalance(app::Workspace &ws, base::Decimal amount, QString *error);
