@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/sales/till_dialogs.h"
 #include "ui/sales/till_form.h"
 #include "ui/settings/user_actions.h"
 
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,29 +23,6 @@
 namespace morvane::ui {
 
 using base::Decimal;
-
-namespace {
-
-class ScanKeys final : public QObject {
-public:
-    ScanKeys(QObject *parent, std::function<void()> onScan) : QObject(parent), onScan_(std::move(onScan)) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                onScan_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onScan_;
-};
-
-}  // namespace
 
 TTagesGewinnForm::TTagesGewinnForm(app::Workspace &ws, Hooks hooks, QWidget *parent)
     : QDialog(parent), ws_(ws), hooks_(std::move(hooks))
@@ -60,7 +37,7 @@ TTagesGewinnForm::TTagesGewinnForm(app::Workspace &ws, Hooks hooks, QWidget *par
     auto *scanRow = new QHBoxLayout;
     ArtNrEd = new QLineEdit(this);
     ArtNrEd->setObjectName(QStringLiteral("ArtNrEd"));
-    ArtNrEd->installEventFilter(new ScanKeys(this, [this] { ArtNrEdEnter(); }));
+    onScanKeys(ArtNrEd, [this] { ArtNrEdEnter(); });
     scanRow->addWidget(ArtNrEd, 1);
     scanRow->addWidget(new QLabel(tr_("Menge:"), this));
     MengeEd = new QDoubleSpinBox(this);

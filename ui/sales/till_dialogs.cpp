@@ -15,6 +15,7 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -57,7 +58,31 @@ QPushButton *pushButton(QWidget *parent, const char *name, const char *caption)
     return b;
 }
 
+class ScanKeys final : public QObject {
+public:
+    ScanKeys(QObject *parent, std::function<void()> onScan) : QObject(parent), onScan_(std::move(onScan)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                onScan_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onScan_;
+};
+
 }  // namespace
+
+void onScanKeys(QLineEdit *box, std::function<void()> onScan)
+{
+    box->installEventFilter(new ScanKeys(box, std::move(onScan)));
+}
 
 TKassenbestandForm::TKassenbestandForm(i18n::Translator &translator, QWidget *parent)
     : SettingsDialog("KassenbestandForm", "Kassenbestand", translator, parent)

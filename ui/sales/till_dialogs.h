@@ -29,6 +29,9 @@ class ProcessLauncher;
 
 namespace morvane::ui {
 
+// Enter and space both end a scan in the box.
+void onScanKeys(QLineEdit *box, std::function<void()> onScan);
+
 // "Kassenbestand": the cash in the till, shown before the till opens.
 class TKassenbestandForm final : public SettingsDialog {
     Q_OBJECT

@@ -40,26 +40,6 @@ using base::Decimal;
 
 namespace {
 
-// Enter and space both end a scan.
-class ScanFilter final : public QObject {
-public:
-    ScanFilter(QObject *parent, std::function<void()> onScan) : QObject(parent), onScan_(std::move(onScan)) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                onScan_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onScan_;
-};
-
 const settings::Session &sessionOf(const TKasseForm::Hooks &hooks)
 {
     static const settings::Session none;
@@ -88,7 +68,7 @@ TKasseForm::TKasseForm(app::Workspace &ws, Hooks hooks, QWidget *parent)
     auto *scanRow = new QHBoxLayout;
     ArtNrEd = new QLineEdit(this);
     ArtNrEd->setObjectName(QStringLiteral("ArtNrEd"));
-    ArtNrEd->installEventFilter(new ScanFilter(this, [this] { ArtNrEdEnter(); }));
+    onScanKeys(ArtNrEd, [this] { ArtNrEdEnter(); });
     scanRow->addWidget(ArtNrEd, 1);
     scanRow->addWidget(new QLabel(tr_("Menge:"), this));
     MengeEd = new QDoubleSpinBox(this);
