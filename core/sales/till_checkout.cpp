@@ -240,6 +240,8 @@ TillResult completeSale(app::Workspace &ws, const settings::Session &session, co
         }
         booking::BookingRequest request = checkout.booking;
         request.tillSale = true;
+        request.autoValues.customer = checkout.customer.value_or(QString());
+        request.autoValues.costCentre = checkout.costCentre.value_or(QString());
         request.paymentKind = paymentKindText(checkout.payment);
         request.quantity = row.quantity.isNegative() ? -row.quantity : row.quantity;
         request.direction = row.quantity.isNegative() ? booking::Direction::Receipt : booking::Direction::Issue;

@@ -153,3 +153,23 @@ TEST_F(Checkout, TheReceiptShownIsTheReceiptIssued)
     EXPECT_NE(moved.receipt, second);
     EXPECT_EQ(moved.problems.size(), 1);
 }
+
+TEST_F(Checkout, TheTillsCustomerAndCostCentreGoIntoEveryRowWithoutAskingAgain)
+{
+    add(0, "1");
+    add(1, "1");
+    // The customer prompt of the bookings is on: the till asked already.
+    checkout.booking.switches.onIssue[booking::PromptCustomer] = true;
+    checkout.booking.switches.onIssue[booking::PromptCostCentre] = true;
+    checkout.customer = s("Meier");
+    checkout.costCentre = s("K7");
+    const TillResult r = complete();
+    ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+    const auto journal = booking::readJournal(ws());
+    ASSERT_EQ(journal.size(), 2u);
+    for (const auto &record : journal) {
+        EXPECT_EQ(record[booking::JCustomer], s("Meier"));
+        EXPECT_EQ(record[booking::JCostcenter], s("K7"));
+    }
+}
