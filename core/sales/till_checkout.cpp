@@ -130,7 +130,10 @@ bool changeCashBalance(app::Workspace &ws, const std::function<Decimal(Decimal)>
         *error = QStringLiteral("the cash balance stayed locked by another till");
         return false;
     }
-    // The balance as the file holds it now, not as this till read it.
+    // The balance as the file holds it now, not as this till read it; what
+    // this workstation changed meanwhile is written first, so re-reading
+    // does not lose it.
+    settings::OptionsStore::SaveOptions(ws);
     settings::OptionsStore::LoadOptions(ws);
     ws.options.cashBalance = change(Decimal::fromDouble(ws.options.cashBalance)).toDouble();
     if (!settings::OptionsStore::SaveOptions(ws)) {

@@ -173,3 +173,15 @@ TEST_F(Checkout, TheTillsCustomerAndCostCentreGoIntoEveryRowWithoutAskingAgain)
         EXPECT_EQ(record[booking::JCostcenter], s("K7"));
     }
 }
+
+TEST_F(Checkout, CountingTheCashKeepsTheOtherOptionsOfThisWorkstation)
+{
+    add(0, "1");
+    ws().options.receiptFooter = s("Danke");  // changed here, not saved yet
+    ASSERT_TRUE(complete().ok());
+    EXPECT_EQ(ws().options.receiptFooter, s("Danke"));
+    QString error;
+    ASSERT_TRUE(setCashBalance(ws(), test::dec("50"), &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(balanceOnDisk(), 50);
+    EXPECT_EQ(ws().options.receiptFooter, s("Danke"));
+}
