@@ -6,6 +6,7 @@
 #include "ui/sales/till_dialogs.h"
 
 #include "support/temp_workspace.h"
+#include "config_home.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
 
@@ -43,7 +44,6 @@ struct FakeLauncher : app::ProcessLauncher {
 struct TillWindow : ::testing::Test {
     TillWindow()
     {
-        QStandardPaths::setTestModeEnabled(true);
         ws().format = base::FormatSettings::german();
         ws().articles = {makeArticle(s("Apfel"), {{articles::ArtikelNr, s("A1")}, {articles::Menge, s("10")},
                                                   {articles::VkPreis, s("9,99")}, {articles::MwstSatz, s("19")}})};
@@ -104,6 +104,7 @@ struct TillWindow : ::testing::Test {
         return ws().options.cashBalance;
     }
 
+    test::ConfigHome config;
     test::TempWorkspace t;
     settings::Session session;
     TKasseForm::Hooks hooks;

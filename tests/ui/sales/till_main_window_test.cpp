@@ -9,9 +9,9 @@
 #include "ui/sales/till_form.h"
 
 #include "support/temp_workspace.h"
+#include "config_home.h"
 
 #include <QAction>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,7 +22,7 @@ using test::s;
 
 TEST(TillInMainWindow, MenuItemsOpenTheWindowsAndAddressesPrintInTheReceiptFont)
 {
-    QStandardPaths::setTestModeEnabled(true);
+    test::ConfigHome config;
     QTemporaryDir data;
     ui::TMainForm main(app::CommandLine::parse({QStringLiteral("-setpath"), data.path()}));
     main.show();
