@@ -286,11 +286,11 @@ void TKasseForm::RabattBtnClick()
         return;
     const Decimal value = rabattForm_->value();
     const bool taken = rabattForm_->isAmount() ? sale_.setDiscountAmount(value) : sale_.setDiscountPercent(value);
-    if (!taken)
-        ws_.prompter->inform({0, ws_.translator.translate(rabattForm_->isAmount()
-                                                              ? QStringLiteral("Der Rabatt darf die Summe nicht übersteigen.")
-                                                              : QStringLiteral("Der Rabatt muss zwischen 0 und 100 % liegen.")),
-                              {}, base::Icon::Error});
+    if (!taken) {
+        const QString why = rabattForm_->isAmount() ? QStringLiteral("Der Rabatt darf die Summe nicht übersteigen.")
+                                                    : QStringLiteral("Der Rabatt muss zwischen 0 und 100 % liegen.");
+        ws_.prompter->inform({0, ws_.translator.translate(why), {}, base::Icon::Error});
+    }
     showSale();
 }
 
@@ -400,9 +400,10 @@ void TKasseForm::KassenbonEinstellungen1Click()
     if (runDialog(dialog) != QDialog::Accepted)
         return;
     dialog.store(ws_.options);
-    if (!settings::OptionsStore::SaveOptions(ws_))
-        ws_.prompter->inform({0, ws_.translator.translate(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.")),
-                              {}, base::Icon::Error});
+    if (!settings::OptionsStore::SaveOptions(ws_)) {
+        const QString why = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.");
+        ws_.prompter->inform({0, ws_.translator.translate(why), {}, base::Icon::Error});
+    }
     // Another till may have moved on meanwhile: only a number the user
     // changed is written back.
     QString error;
