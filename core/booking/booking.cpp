@@ -66,8 +66,14 @@ JournalRecord buildRecord(const app::Workspace &ws, const BookingOptions &option
     r[JGooduntil] = a.field(articles::Haltbarkeitsdatum);
     r[JCategory] = a.field(articles::Kategorie);
     r[JBarFile] = context.barcodefilename;
-    if (context.cashRegisterVisible)
+    if (context.cashRegisterVisible) {
         r[JPayment] = context.paymentKind;
+        // The till asks customer and cost centre once for its whole sale.
+        if (!context.customer.isEmpty())
+            r[JCustomer] = context.customer;
+        if (!context.costCentre.isEmpty())
+            r[JCostcenter] = context.costCentre;
+    }
     if (context.autobooking) {
         r[JCustomer] = context.customer;
         r[JCostcenter] = context.costCentre;

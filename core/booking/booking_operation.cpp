@@ -30,6 +30,8 @@ BookingOutcome bookWithPrompts(app::Workspace &ws, const settings::Session &sess
     prompt.autobookingneedstellplatz = request.autobookingneedstellplatz;
     prompt.autostellplatz = request.autostellplatz;
     prompt.cashRegisterVisible = request.tillSale;
+    prompt.cashRegisterAsksCustomer = request.tillSale && !request.autoValues.customer.isEmpty();
+    prompt.cashRegisterAsksCostCentre = request.tillSale && !request.autoValues.costCentre.isEmpty();
     PromptMemory scratch;
     PromptMemory &memory = request.memory ? *request.memory : scratch;
     const PromptAnswers answers = BookingPrompts(ws, request.options, request.switches, memory).run(prompt);

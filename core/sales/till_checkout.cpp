@@ -28,6 +28,14 @@ QByteArray numberBytes(quint32 n)
     return b;
 }
 
+QByteArray receiptBytes(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return base::Cp1252::encode(text);
+}
+
 }  // namespace
 
 QString ReceiptNumbers::path(const app::Workspace &ws) { return ws.dataFile(QStringLiteral("regnr.dat")); }
@@ -94,10 +102,7 @@ bool saveReceiptFile(const QString &path, const QStringList &lines, QString *err
         *error = path + QStringLiteral(": ") + f.errorString();
         return false;
     }
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    const QByteArray bytes = base::Cp1252::encode(text);
+    const QByteArray bytes = receiptBytes(lines);
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         *error = path + QStringLiteral(": ") + f.errorString();
         f.close();
@@ -107,22 +112,47 @@ bool saveReceiptFile(const QString &path, const QStringList &lines, QString *err
     return true;
 }
 
-bool addToCashBalance(app::Workspace &ws, Decimal amount, QString *error)
+bool saveReceiptAs(const QString &path, const QStringList &lines, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const auto written = base::AtomicFile::write(path, receiptBytes(lines));
+    if (!written && error)
+        *error = path + QStringLiteral(": ") + written.error;
+    return bool(written);
+}
+
+namespace {
+
+bool changeCashBalance(app::Workspace &ws, const std::function<Decimal(Decimal)> &change, QString *error)
 {
     QLockFile lock(ws.dataFile(QStringLiteral("kasse.lock")));
     if (!lock.tryLock(kLockWaitMs)) {
         *error = QStringLiteral("the cash balance stayed locked by another till");
         return false;
     }
-    // The balance as the file holds it now, not as this till read it.
+    // The balance as the file holds it now, not as this till read it; what
+    // this workstation changed meanwhile is written first, so re-reading
+    // does not lose it.
+    settings::OptionsStore::SaveOptions(ws);
     settings::OptionsStore::LoadOptions(ws);
-    const Decimal balance = Decimal::fromDouble(ws.options.cashBalance) + amount;
-    ws.options.cashBalance = balance.toDouble();
+    ws.options.cashBalance = change(Decimal::fromDouble(ws.options.cashBalance)).toDouble();
     if (!settings::OptionsStore::SaveOptions(ws)) {
         *error = QStringLiteral("the cash balance could not be saved");
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool setCashBalance(app::Workspace &ws, Decimal balance, QString *error)
+{
+    return changeCashBalance(ws, [balance](Decimal) { return balance; }, error);
+}
+
+bool addToCashBalance(app::Workspace &ws, Decimal amount, QString *error)
+{
+    return changeCashBalance(ws, [amount](Decimal old) { return old + amount; }, error);
 }
 
 ReceiptSettings receiptSettingsOf(const settings::Options &o)
@@ -139,6 +169,33 @@ ReceiptSettings receiptSettingsOf(const settings::Options &o)
     return r;
 }
 
+namespace {
+
+ReceiptFacts factsOf(app::Workspace &ws, const TillCheckout &checkout, quint32 number)
+{
+    ReceiptFacts facts;
+    facts.number = number;
+    facts.at = checkout.at.value_or(ws.clock.now());
+    facts.customer = checkout.customer;
+    facts.costCentre = checkout.costCentre;
+    facts.userName = checkout.booking.userName;
+    facts.payment = checkout.payment;
+    facts.paid = checkout.paid;
+    return facts;
+}
+
+quint32 numberFallback(const app::Workspace &ws) { return quint32(std::max(1, ws.options.receiptNumber)); }
+
+}  // namespace
+
+QStringList previewReceipt(app::Workspace &ws, const TillSale &sale, const TillCheckout &checkout, quint32 *number)
+{
+    const quint32 n = ReceiptNumbers::read(ReceiptNumbers::path(ws)).value_or(numberFallback(ws));
+    if (number)
+        *number = n;
+    return composeReceipt(sale, factsOf(ws, checkout, n), checkout.receipt, ws.translator, ws.format);
+}
+
 TillResult completeSale(app::Workspace &ws, const settings::Session &session, const TillSale &sale,
                         const TillCheckout &checkout)
 {
@@ -147,7 +204,7 @@ TillResult completeSale(app::Workspace &ws, const settings::Session &session, co
         result.problems.append(ws.translator.message(75));
         return result;
     }
-    const ReceiptNumbers::Taken taken = ReceiptNumbers::take(ws, quint32(std::max(1, ws.options.receiptNumber)));
+    const ReceiptNumbers::Taken taken = ReceiptNumbers::take(ws, numberFallback(ws));
     if (!taken.ok) {
         result.problems.append(taken.error);
         return result;
@@ -155,15 +212,13 @@ TillResult completeSale(app::Workspace &ws, const settings::Session &session, co
     result.numberTaken = true;
     result.number = taken.number;
 
-    ReceiptFacts facts;
-    facts.number = taken.number;
-    facts.at = ws.clock.now();
-    facts.customer = checkout.customer;
-    facts.costCentre = checkout.costCentre;
-    facts.userName = checkout.booking.userName;
-    facts.payment = checkout.payment;
-    facts.paid = checkout.paid;
-    result.receipt = composeReceipt(sale, facts, checkout.receipt, ws.translator, ws.format);
+    if (checkout.shownNumber && *checkout.shownNumber != taken.number)
+        result.problems.append(
+            ws.translator.translate(QStringLiteral("Die Belegnummer %1 war schon vergeben, der Bon hat die Nummer %2."))
+                .arg(*checkout.shownNumber)
+                .arg(taken.number));
+    result.receipt = composeReceipt(sale, factsOf(ws, checkout, taken.number), checkout.receipt, ws.translator,
+                                    ws.format);
     if (checkout.saveReceipt) {
         result.receiptPath = receiptFilePath(ws, taken.number);
         QString error;
@@ -188,6 +243,8 @@ TillResult completeSale(app::Workspace &ws, const settings::Session &session, co
         }
         booking::BookingRequest request = checkout.booking;
         request.tillSale = true;
+        request.autoValues.customer = checkout.customer.value_or(QString());
+        request.autoValues.costCentre = checkout.costCentre.value_or(QString());
         request.paymentKind = paymentKindText(checkout.payment);
         request.quantity = row.quantity.isNegative() ? -row.quantity : row.quantity;
         request.direction = row.quantity.isNegative() ? booking::Direction::Receipt : booking::Direction::Issue;

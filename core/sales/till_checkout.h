@@ -34,6 +34,10 @@ public:
 QString receiptFilePath(const app::Workspace &ws, quint32 number);
 // Creates the receipt file; an existing one is never overwritten.
 bool saveReceiptFile(const QString &path, const QStringList &lines, QString *error);
+// "Bon speichern...": the receipt into a file the user chose (replaced whole).
+bool saveReceiptAs(const QString &path, const QStringList &lines, QString *error);
+// "Kassenbestand": the balance the user counted, under the same lock.
+bool setCashBalance(app::Workspace &ws, base::Decimal balance, QString *error);
 // Adds the amount to the cash balance of the options file under a lock, so
 // two tills finishing at once both count.
 bool addToCashBalance(app::Workspace &ws, base::Decimal amount, QString *error);
@@ -52,7 +56,16 @@ struct TillCheckout {
     booking::BookingRequest booking;
     // Called when another workstation holds the write phase; true to try again.
     std::function<bool()> waitForAccess;
+    // The receipt as the customer saw it: its time, and the number it showed
+    // (another till may have taken that one meanwhile).
+    std::optional<QDateTime> at;
+    std::optional<quint32> shownNumber;
 };
+
+// The receipt as it will be issued, before the sale is completed: with the
+// number "regnr.dat" holds now.
+QStringList previewReceipt(app::Workspace &ws, const TillSale &sale, const TillCheckout &checkout,
+                           quint32 *number = nullptr);
 
 struct TillRowResult {
     enum class Status { Booked, ZeroQuantity, NoArticle, NotBooked };

@@ -3,6 +3,8 @@
 #include "core/articles/article_numbers.h"
 #include "core/i18n/translator.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace morvane::sales {
@@ -89,6 +91,27 @@ bool TillSale::setRowPrice(int row, Decimal quantity, Decimal unitPrice)
     rows_[std::size_t(row)].quantity = quantity;
     rows_[std::size_t(row)].unitPrice = unitPrice;
     return true;
+}
+
+Decimal rowSumOf(Decimal unitPrice, Decimal quantity) { return unitPrice * quantity; }
+
+std::optional<Decimal> unitPriceOf(Decimal sum, Decimal quantity) { return sum.dividedBy(quantity); }
+
+int addedArticleRow(const std::vector<articles::ArticleIdentity> &before, const articles::ArticleList &after)
+{
+    const auto key = [](const articles::ArticleIdentity &id) {
+        return QStringList{id.name, id.number, id.barcode, id.batch, id.expiry, QString::number(id.occurrence)}.join(
+            QChar(0x1f));
+    };
+    QSet<QString> known;
+    known.reserve(qsizetype(before.size()));
+    for (const auto &id : before)
+        known.insert(key(id));
+    const auto now = articles::identitiesOf(after);
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (!known.contains(key(now[i])))
+            return int(i);
+    return -1;
 }
 
 bool TillSale::setRowSum(int row, Decimal quantity, Decimal sum)

@@ -71,12 +71,22 @@ public:
     std::vector<base::Decimal> amountsToPay() const;
     base::Decimal total() const;            // "Endbetrag"
     base::Decimal discountPercent() const;  // as shown: an amount as its share of the sum
+    base::Decimal changeFor(base::Decimal paid) const { return paid - total(); }
 
 private:
     std::vector<TillRow> rows_;
     base::Decimal percent_;
     std::optional<base::Decimal> amount_;
 };
+
+// "Preis ändern...": the sum a price and quantity make, and the price a sum
+// makes (none for quantity 0).
+base::Decimal rowSumOf(base::Decimal unitPrice, base::Decimal quantity);
+std::optional<base::Decimal> unitPriceOf(base::Decimal sum, base::Decimal quantity);
+
+// The row of an article created since `before` was taken (the new-article
+// dialog may sort it anywhere); -1 when none was.
+int addedArticleRow(const std::vector<articles::ArticleIdentity> &before, const articles::ArticleList &after);
 
 struct ReceiptSettings {
     QString header;

@@ -26,6 +26,7 @@
 #include "ui/printing/list_print_actions.h"
 #include "ui/sales/delivery_note_form.h"
 #include "ui/sales/document_actions.h"
+#include "ui/sales/tages_gewinn_form.h"
 #include "ui/sales/till_form.h"
 #include "ui/printing/print_settings_forms.h"
 #include "ui/app/program_style.h"
@@ -165,8 +166,10 @@ void TMainForm::FormCreate()
     bookingActions_->externalCommand = [this] { return journalActions_->externalCommand(); };
     new ListPrintActions(*this);
     installDeliveryNoteWindow(*this, installDocumentWindow(*this));
-    installTillWindow(*this);
+    TKasseForm *till = installTillWindow(*this);
+    installDailyProfitWindow(*this);
     searchActions_ = new SearchActions(*this);
+    connectTillWindow(*till, *searchActions_, *addressActions_);
     bookingActions_->groupSumRule = [this] { return searchActions_->groupSumRule(); };
     articleActions_->groupSumRule = [this] { return searchActions_->groupSumRule(); };
     scanActions_->search = [this](const QString &text, bool, bool) { searchActions_->scanSearch(text); };

@@ -185,6 +185,7 @@ void settingsMenu(QMainWindow *w)
     extended.item(QStringLiteral("Automatisch nach X Minuten abmelden"), Checkable);
     extended.item(QStringLiteral("Minutenanzahl zum Abmelden einstellen..."));
     extended.item(QStringLiteral("Kassenfenster soll immer im Vordergrund bleiben"), Checkable);
+    extended.item(QStringLiteral("Kassenbon Einstellungen..."), Hidden);
     extended.beginGroup();
     extended.item(QStringLiteral("Datum der letzten Buchung nur beim Abbuchen setzen"), Checked);
     extended.item(QStringLiteral("Datum der letzten Buchung nur beim Zubuchen setzen"));
@@ -287,7 +288,7 @@ void functionsMenu(QMainWindow *w)
                                 "Doppelte Lieferanten Artikelnummern suchen...",
                                 "Artikel mit Menge 0 und Mindestbestand 0 löschen", "Inventur...",
                                 "Inventur nur eines Lagerplatzes...",
-                                "Tagesgewinn...", "Verkauf/Kasse..."})
+                                "Tagesgewinnermittlung...", "Verkauf/Kasse..."})
         m.item(QString::fromUtf8(caption), Hidden);
     MenuBuilder places = m.submenu(QStringLiteral("Lagerplatz/Stellplatz Belegung"), Hidden);
     for (const char *caption : {"Lagerplatz Belegung...", "Stellplatz Belegung...", "Artikel auf anderen Stellplatz buchen"})

@@ -129,3 +129,59 @@ TEST_F(Checkout, AnEmptySaleIsRefused)
 }
 
 }  // namespace
+
+TEST_F(Checkout, TheReceiptShownIsTheReceiptIssued)
+{
+    add(0, "1");
+    ASSERT_TRUE(ReceiptNumbers::write(ReceiptNumbers::path(ws()), 12));
+    checkout.at = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9));
+    quint32 shown = 0;
+    const QStringList preview = previewReceipt(ws(), sale, checkout, &shown);
+    EXPECT_EQ(shown, 12u);
+    checkout.shownNumber = shown;
+    const TillResult r = complete();
+    ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
+    EXPECT_EQ(r.receipt, preview);
+
+    // Another till took the number meanwhile: the receipt gets the next one, and the user is told.
+    const QStringList second = previewReceipt(ws(), sale, checkout, &shown);
+    ASSERT_TRUE(ReceiptNumbers::take(ws(), 1).ok);
+    checkout.shownNumber = shown;
+    const TillResult moved = complete();
+    EXPECT_TRUE(moved.numberTaken);
+    EXPECT_EQ(moved.number, shown + 1);
+    EXPECT_NE(moved.receipt, second);
+    EXPECT_EQ(moved.problems.size(), 1);
+}
+
+TEST_F(Checkout, TheTillsCustomerAndCostCentreGoIntoEveryRowWithoutAskingAgain)
+{
+    add(0, "1");
+    add(1, "1");
+    // The customer prompt of the bookings is on: the till asked already.
+    checkout.booking.switches.onIssue[booking::PromptCustomer] = true;
+    checkout.booking.switches.onIssue[booking::PromptCostCentre] = true;
+    checkout.customer = s("Meier");
+    checkout.costCentre = s("K7");
+    const TillResult r = complete();
+    ASSERT_TRUE(r.ok()) << r.problems.join(u'\n').toStdString();
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+    const auto journal = booking::readJournal(ws());
+    ASSERT_EQ(journal.size(), 2u);
+    for (const auto &record : journal) {
+        EXPECT_EQ(record[booking::JCustomer], s("Meier"));
+        EXPECT_EQ(record[booking::JCostcenter], s("K7"));
+    }
+}
+
+TEST_F(Checkout, CountingTheCashKeepsTheOtherOptionsOfThisWorkstation)
+{
+    add(0, "1");
+    ws().options.receiptFooter = s("Danke");  // changed here, not saved yet
+    ASSERT_TRUE(complete().ok());
+    EXPECT_EQ(ws().options.receiptFooter, s("Danke"));
+    QString error;
+    ASSERT_TRUE(setCashBalance(ws(), test::dec("50"), &error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(balanceOnDisk(), 50);
+    EXPECT_EQ(ws().options.receiptFooter, s("Danke"));
+}
