@@ -207,7 +207,7 @@ TEST(MainForm, LanguageSwitchShowsAfterTheRestart)
         auto form = fixture.start();
         // The switch announces the restart in a message box; answer it.
         QTimer::singleShot(0, [] {
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
             if (QWidget *box = QApplication::activeModalWidget())
                 QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
         });
@@ -291,7 +291,7 @@ TEST(MainForm, RedRowDaysAreSetKeptAndTheAboutWindowShowsTheVersion)
         // Typed beyond the range, the field keeps to 1..10000; Cancel changes nothing.
         for (const auto &[typed, button] : {std::pair{"99999", "AbbrechenBtn"}, {"12", "OKBtn"}}) {
             QTimer::singleShot(0, days, [days, edit, typed = typed, button = button] {
-                QTest::qWaitFor([days] { return days->isVisible(); }, 5000);
+                EXPECT_TRUE(QTest::qWaitFor([days] { return days->isVisible(); }, 5000));
                 edit->selectAll();
                 QTest::keyClicks(edit, QString::fromLatin1(typed));
                 EXPECT_LE(edit->value(), 10000);
@@ -308,7 +308,7 @@ TEST(MainForm, RedRowDaysAreSetKeptAndTheAboutWindowShowsTheVersion)
     auto *about = form->findChild<QDialog *>(QStringLiteral("AboutBox"));
     ASSERT_TRUE(about);
     QTimer::singleShot(0, about, [about] {
-        QTest::qWaitFor([about] { return about->isVisible(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([about] { return about->isVisible(); }, 5000));
         EXPECT_EQ(about->findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("1.0"));
         if (const QByteArray dir = qgetenv("MORVANE_SCREENSHOTS"); !dir.isEmpty())
             about->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/about.png"));
@@ -350,11 +350,15 @@ TEST(MainForm, AllFunctionsAreShownOnlyAfterTheAdministratorPassword)
     ASSERT_TRUE(pass);
     for (const char *typed : {"falsch", "geheim"}) {
         QTimer::singleShot(0, pass, [pass, typed] {
-            QTest::qWaitFor([pass] { return pass->isVisible(); }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([pass] { return pass->isVisible(); }, 5000));
             QTest::keyClicks(pass->findChild<QLineEdit *>(QStringLiteral("Edit1")), QString::fromLatin1(typed));
             // A wrong password is answered by a message box after the window.
-            QTimer::singleShot(0, [] {
-                QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, 2000);
+            QTimer::singleShot(0, [typed] {
+                const bool wrong = QLatin1String(typed) != QLatin1String("geheim");
+                EXPECT_EQ(QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+                                          wrong ? 5000 : 500),
+                          wrong)
+                    << typed;
                 if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
                     box->accept();
             });
@@ -378,7 +382,7 @@ TEST(MainForm, LogoutMinutesAreSetAndKept)
         auto *minutes = form->findChild<QDialog *>(QStringLiteral("MinutenForm"));
         ASSERT_TRUE(minutes);
         QTimer::singleShot(0, minutes, [minutes] {
-            QTest::qWaitFor([minutes] { return minutes->isVisible(); }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([minutes] { return minutes->isVisible(); }, 5000));
             auto *edit = minutes->findChild<QSpinBox *>(QStringLiteral("MinutenEd"));
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("7"));
@@ -400,7 +404,7 @@ TEST(MainForm, ReorderedColumnsShowTheSameValuesAfterARestart)
         auto form = fixture.start();
         // Move "Artikel Nr." one down in the reorder dialog and confirm.
         QTimer::singleShot(0, [] {
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
             QWidget *dialog = QApplication::activeModalWidget();
             ASSERT_TRUE(dialog);
             dialog->findChild<QPushButton *>(QStringLiteral("NachUntenBtn"))->click();
