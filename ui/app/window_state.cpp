@@ -81,8 +81,10 @@ QString WindowStateStorage::filePath()
 
 void WindowStateStorage::keepState(QDialog *dialog)
 {
-    if (dialog->objectName().isEmpty())
+    // Once per window: its owner and the window list may both ask.
+    if (dialog->objectName().isEmpty() || dialog->property("stateKept").toBool())
         return;
+    dialog->setProperty("stateKept", true);
     restore(dialog);
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog] { save(dialog); });
 }

@@ -3,6 +3,7 @@
 #include "core/articles/sample_articles.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_registry.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/articles/spalten_ausblenden_form.h"
 #include "ui/settings/user_actions.h"
@@ -452,4 +453,50 @@ TEST(MainForm, ColumnWidthsAreAskedBeforeTheWritePhaseAndTheWindowKeepsItsSize)
     answer(150, {});
     EXPECT_EQ(keptSize, QSize(420, 380)) << "opened again at the size it was left";
     form->close();
+}
+
+TEST(MainForm, EveryWindowIsMadeOnceAtStartAndComesBackWithItsStateOfTheLastRun)
+{
+    Fixture fixture(generateSampleArticles(3, 1));
+    const QSize sortSize(517, 333), valuesSize(703, 517);
+    auto instancesOf = [](QWidget &form, const QString &className) {
+        int count = 0;
+        for (const QDialog *d : form.findChildren<QDialog *>())
+            count += QString::fromLatin1(d->metaObject()->className()).endsWith(QStringLiteral("::") + className);
+        return count;
+    };
+    {
+        auto form = fixture.start();
+        ui::WindowRegistry &windows = form->windows();
+        // Windows of every area are there before any menu item was used.
+        for (const char *name : {"TAdminForm", "TNeuerArtikelForm", "TSortSpalteForm", "TTranslateForm", "TSearchForm",
+                                 "TKundenForm", "TKasseForm", "TRechnungsForm", "TAboutBox", "TEinloggenForm"})
+            EXPECT_TRUE(windows.window(QLatin1String(name))) << name;
+        for (const QString &name : windows.made())
+            EXPECT_EQ(instancesOf(*form, name), 1) << name.toStdString();
+
+        // The menu item shows the one window each time; its size is kept.
+        QDialog *sort = windows.window(QStringLiteral("TSortSpalteForm"));
+        for (int time = 0; time < 2; ++time) {
+            QTimer::singleShot(0, form.get(), [sort, sortSize] {
+                EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+                EXPECT_EQ(QApplication::activeModalWidget(), sort);
+                sort->resize(sortSize);
+                sort->reject();
+            });
+            menuAction(*form, "Spalten umsortieren...")->trigger();
+        }
+        EXPECT_EQ(instancesOf(*form, QStringLiteral("TSortSpalteForm")), 1);
+
+        // A window its area made keeps its state the same way.
+        QDialog *values = windows.window(QStringLiteral("TWerteAddierenForm"));
+        ASSERT_TRUE(values);
+        values->resize(valuesSize);
+        values->open();
+        values->reject();
+        form->close();
+    }
+    auto form = fixture.start();
+    EXPECT_EQ(form->windows().window(QStringLiteral("TSortSpalteForm"))->size(), sortSize);
+    EXPECT_EQ(form->windows().window(QStringLiteral("TWerteAddierenForm"))->size(), valuesSize);
 }
