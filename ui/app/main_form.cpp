@@ -18,6 +18,7 @@
 #include "ui/app/about_box.h"
 #include "ui/app/admin_form.h"
 #include "ui/base/number_setting_form.h"
+#include "ui/base/number_spin_box.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
 #include "ui/purchasing/order_document_actions.h"
@@ -713,6 +714,7 @@ void TMainForm::GermanFormatCheckClick()
     // Switching the option off keeps the formats until the next start.
     if (action("Deutsches Datums und Zahlenformat immer verwenden (System Einstellungen gelten nicht)")->isChecked())
         ws_->format = base::FormatSettings::german();
+    useProgramNumbers(this, ws_->format);
     ListView1->viewport()->update();
 }
 

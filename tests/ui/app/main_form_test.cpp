@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -499,4 +500,30 @@ TEST(MainForm, EveryWindowIsMadeOnceAtStartAndComesBackWithItsStateOfTheLastRun)
     auto form = fixture.start();
     EXPECT_EQ(form->windows().window(QStringLiteral("TSortSpalteForm"))->size(), sortSize);
     EXPECT_EQ(form->windows().window(QStringLiteral("TWerteAddierenForm"))->size(), valuesSize);
+}
+
+TEST(MainForm, QuantityFieldsShowAndTakeTheProgramsDecimalSeparator)
+{
+    Fixture fixture(generateSampleArticles(2, 1));
+    auto form = fixture.start();
+    menuAction(*form, "Deutsches Datums und Zahlenformat immer verwenden (System Einstellungen gelten nicht)")
+        ->setChecked(true);
+    // The booking panel's quantity and the quantity window's, made at start.
+    QDoubleSpinBox *boxes[] = {
+        form->findChild<QWidget *>(QStringLiteral("BookingPanel"))->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd")),
+        form->windows().window(QStringLiteral("TMengeForm"))->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd"))};
+    for (QDoubleSpinBox *box : boxes) {
+        ASSERT_TRUE(box);
+        box->setDecimals(2);
+        for (const char *typed : {"12,50", "12.50"}) {
+            box->setValue(1);
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(typed));
+            box->interpretText();
+            EXPECT_EQ(box->value(), 12.5) << typed;
+            EXPECT_EQ(box->text(), QStringLiteral("12,50")) << typed;
+        }
+    }
+    menuAction(*form, "Deutsches Datums und Zahlenformat immer verwenden (System Einstellungen gelten nicht)")
+        ->setChecked(false);
 }
