@@ -9,6 +9,9 @@
 #include "ui/articles/spalten_umbenennen_form.h"
 #include "ui/base/number_setting_form.h"
 #include "ui/i18n/translate_form.h"
+#include "ui/printing/drucken_form.h"
+#include "ui/printing/label_actions.h"
+#include "ui/printing/verschiedene_barcodes_form.h"
 
 #include <QDialog>
 
@@ -31,7 +34,7 @@ std::span<const WindowRegistry::Entry> WindowRegistry::entries()
     static const Entry list[] = {
         {"TAdminForm", [](TMainForm &f) -> QDialog * { return new TAdminForm(f.workspace(), &f); }},
         {"TNeuerArtikelForm", nullptr},
-        {"TDruckenForm", nullptr},
+        {"TDruckenForm", [](TMainForm &f) -> QDialog * { return f.labelActions()->DruckenForm(); }},
         {"TemailsendenForm", nullptr},
         {"TEmailConfigForm", nullptr},
         {"TBestellTextForm", nullptr},
@@ -41,7 +44,8 @@ std::span<const WindowRegistry::Entry> WindowRegistry::entries()
         {"TBuchungForm", nullptr},
         {"TBenutzerForm", nullptr},
         {"TBenutzerVerwaltungForm", nullptr},
-        {"TVerschiedeneBarcodesForm", nullptr},
+        {"TVerschiedeneBarcodesForm",
+         [](TMainForm &f) -> QDialog * { return f.labelActions()->VerschiedeneBarcodesForm(); }},
         {"TTranslateForm", [](TMainForm &f) -> QDialog * { return new TTranslateForm(f.workspace(), &f); }},
         {"TSearchForm", nullptr},
         {"TWertdesBestandesForm", nullptr},
@@ -162,16 +166,22 @@ void WindowRegistry::createAll()
 {
     // The windows the handlers made while the main window was built.
     QHash<QString, QDialog *> owned;
-    for (QDialog *dialog : form_.findChildren<QDialog *>()) {
-        const QString name = plainClassName(dialog);
-        if (!owned.contains(name))
-            owned.insert(name, dialog);
-    }
+    auto takeUp = [&owned](QObject *under) {
+        for (QDialog *dialog : under->findChildren<QDialog *>()) {
+            const QString name = plainClassName(dialog);
+            if (!owned.contains(name))
+                owned.insert(name, dialog);
+        }
+    };
+    takeUp(&form_);
     for (const Entry &entry : entries()) {
         const QString name = QLatin1String(entry.className);
         QDialog *window = entry.make ? entry.make(form_) : owned.value(name);
         if (!window)
             continue;
+        // The windows a window made here owns come later in the list.
+        if (entry.make)
+            takeUp(window);
         windows_.insert(name, window);
         made_ << name;
         WindowStateStorage::keepState(window);
