@@ -86,7 +86,12 @@ void WindowStateStorage::keepState(QDialog *dialog)
         return;
     dialog->setProperty("stateKept", true);
     restore(dialog);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] { save(dialog); });
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        // Shown again, the window stays where the user left it instead of
+        // being centred over the main window.
+        dialog->setAttribute(Qt::WA_Moved);
+        save(dialog);
+    });
 }
 
 int WindowStateStorage::execKept(QDialog &dialog)
