@@ -76,6 +76,15 @@ int resultCode(articles::EditResult result)
     return 1;
 }
 
+// The list as the file holds it. An unreadable file or a refused read has
+// said so already (messages 13 and 42): nothing further is reported.
+bool readList(app::Workspace &ws)
+{
+    settings::OptionsStore::LoadOptions(ws);
+    const articles::ReadResult read = articles::OpenFile(ws);
+    return read == articles::ReadResult::Read || read == articles::ReadResult::Missing;
+}
+
 int create(CliContext &context, const QStringList &args)
 {
     if (args.size() < 2 || args[1].isEmpty() || args[1].startsWith(QStringLiteral("--"))) {
@@ -126,8 +135,8 @@ int create(CliContext &context, const QStringList &args)
     auto ws = context.workspace();
     CommandLineAnswers answers(context.prompter, allowDuplicate);
     ws->prompter = &answers;
-    settings::OptionsStore::LoadOptions(*ws);
-    articles::OpenFile(*ws);
+    if (!readList(*ws))
+        return 1;
     settings::Session session;  // a script works as nobody in particular
     articles::ArticleEditor editor(*ws, session);
     articles::Article draft;
@@ -163,8 +172,8 @@ int remove(CliContext &context, const QStringList &args)
     auto ws = context.workspace();
     CommandLineAnswers answers(context.prompter, false);
     ws->prompter = &answers;
-    settings::OptionsStore::LoadOptions(*ws);
-    articles::OpenFile(*ws);
+    if (!readList(*ws))
+        return 1;
     std::vector<int> rows;
     for (std::size_t i = 0; i < ws->articles.size(); ++i) {
         if (articles::checkartnr(ws->articles[i].field(articles::ArtikelNr), args[1]))

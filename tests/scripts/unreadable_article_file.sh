@@ -32,8 +32,15 @@ rm -f "$data/probe.dat"
 for change in "articles new Neu" "articles set A-100000 Menge 5" "articles delete A-100000"; do
   status=0
   # shellcheck disable=SC2086
-  as_user "$cli" --data "$data" $change > /dev/null 2>&1 || status=$?
-  [ "$status" -ne 0 ] || { echo "'$change' reported success"; exit 1; }
+  as_user "$cli" --data "$data" $change > /dev/null 2> "$data/err" || status=$?
+  [ "$status" -eq 1 ] || { echo "'$change' ended with $status, not 1"; exit 1; }
+done
+# One clear message for creating and deleting: the file could not be read,
+# not a missing article or a busy workstation after it.
+for change in "articles new Neu" "articles delete A-100000"; do
+  # shellcheck disable=SC2086
+  as_user "$cli" --data "$data" $change > /dev/null 2> "$data/err" || true
+  [ "$(wc -l < "$data/err")" -eq 1 ] || { echo "'$change' said:"; cat "$data/err"; exit 1; }
 done
 
 chmod 644 "$data/lager.dat"

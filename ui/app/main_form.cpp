@@ -18,6 +18,7 @@
 #include "ui/app/about_box.h"
 #include "ui/app/admin_form.h"
 #include "ui/base/number_setting_form.h"
+#include "ui/base/number_spin_box.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
 #include "ui/purchasing/order_document_actions.h"
@@ -30,6 +31,7 @@
 #include "ui/sales/till_form.h"
 #include "ui/printing/print_settings_forms.h"
 #include "ui/app/program_style.h"
+#include "ui/app/window_registry.h"
 #include "ui/app/window_state.h"
 #include "ui/articles/article_actions.h"
 #include "ui/articles/article_table_model.h"
@@ -193,10 +195,12 @@ void TMainForm::FormCreate()
     };
     action("Bedienungsanleitung als PDF Datei...")->setVisible(true);
     PrinterSlots::load(PrinterSlots::General, printer0_);
-    AboutBox = new TAboutBox(this);
-    WindowStateStorage::keepState(AboutBox);
-    AnzahlderTageForm = new TAnzahlderTageForm(this);
     new TransferActions(*this);
+    // Last, when every handler has made its windows.
+    windows_ = std::make_unique<WindowRegistry>(*this);
+    windows_->createAll();
+    AboutBox = windows_->get<TAboutBox>(QStringLiteral("TAboutBox"));
+    AnzahlderTageForm = windows_->get<TAnzahlderTageForm>(QStringLiteral("TAnzahlderTageForm"));
     // The delivered size, unless the stored state of the last run has one.
     resize(1100, 700);
     const QVariantMap stored = WindowStateStorage::restore(this);
@@ -623,9 +627,9 @@ void TMainForm::ListView1ColumnClick(int column)
 // no other workstation waits while the dialog is open.
 void TMainForm::SpaltenUmsortieren1Click()
 {
-    TSortSpalteForm dialog(*model_, ws_->articleSettings.spalte, this);
-    TranslateComponents(&dialog, ws_->translator);
-    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
+    auto &dialog = *windows_->get<TSortSpalteForm>(QStringLiteral("TSortSpalteForm"));
+    dialog.load(*model_, ws_->articleSettings.spalte);
+    if (dialog.exec() != QDialog::Accepted)
         return;
     const articles::ColumnMap chosen = dialog.result();
     SharedAccess::inWritePhase(*ws_, [&] {
@@ -637,9 +641,9 @@ void TMainForm::SpaltenUmsortieren1Click()
 
 void TMainForm::SpaltenAusblenden1Click()
 {
-    TSpaltenAusblendenForm dialog(*model_, ws_->articleSettings, this);
-    TranslateComponents(&dialog, ws_->translator);
-    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
+    auto &dialog = *windows_->get<TSpaltenAusblendenForm>(QStringLiteral("TSpaltenAusblendenForm"));
+    dialog.load(*model_, ws_->articleSettings);
+    if (dialog.exec() != QDialog::Accepted)
         return;
     // The widths the user changed, by field: the phase may re-read settings
     // in which another workstation moved the columns meanwhile.
@@ -661,9 +665,9 @@ void TMainForm::SpaltenAusblenden1Click()
 
 void TMainForm::SpaltenUmbennen1Click()
 {
-    TSpaltenUmbenennenForm dialog(*ws_, this);
-    TranslateComponents(&dialog, ws_->translator);
-    if (WindowStateStorage::execKept(dialog) != QDialog::Accepted)
+    auto &dialog = *windows_->get<TSpaltenUmbenennenForm>(QStringLiteral("TSpaltenUmbenennenForm"));
+    dialog.FillStringGrid(*ws_);
+    if (dialog.exec() != QDialog::Accepted)
         return;
     dialog.applyTo(*ws_);
     ws_->translator.markDirty();
@@ -682,9 +686,7 @@ void TMainForm::LanguageClick(int slot)
 
 void TMainForm::bersetzen1Click()
 {
-    TTranslateForm editor(*ws_, this);
-    TranslateComponents(&editor, ws_->translator);
-    editor.exec();
+    windows_->window(QStringLiteral("TTranslateForm"))->exec();
     ws_->saveDictionaryIfChanged();
     ws_->inform(1, base::Icon::Information, ws_->translator.message(2));
 }
@@ -700,10 +702,9 @@ void TMainForm::AdministratorMen1Click()
         return;
     const QString adminFile = ws_->folders.appdatapath + QStringLiteral("adminoptions.dat");
     app::DataFolderChoice choice = settings::AdminOptionsFile::load(adminFile);
-    TAdminForm form(*ws_, this);
+    auto &form = *windows_->get<TAdminForm>(QStringLiteral("TAdminForm"));
     form.load(ws_->options, choice, app::GetProgramDir(false, ws_->folders.realprogpath));
-    TranslateComponents(&form, ws_->translator);
-    if (WindowStateStorage::execKept(form) != QDialog::Accepted)
+    if (form.exec() != QDialog::Accepted)
         return;
     form.applyTo(ws_->options, choice);
     userActions_->GrayOutFunctions();
@@ -716,6 +717,7 @@ void TMainForm::GermanFormatCheckClick()
     // Switching the option off keeps the formats until the next start.
     if (action("Deutsches Datums und Zahlenformat immer verwenden (System Einstellungen gelten nicht)")->isChecked())
         ws_->format = base::FormatSettings::german();
+    useProgramNumbers(this, ws_->format);
     ListView1->viewport()->update();
 }
 

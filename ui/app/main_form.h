@@ -37,6 +37,7 @@ class PurchasingActions;
 class SearchActions;
 class UserActions;
 class WarehouseActions;
+class WindowRegistry;
 
 // The main window: the article list of the current warehouse, the booking
 // controls, the menus that reach every other function and the protocol.
@@ -68,6 +69,9 @@ public:
     QTableView *articleView() const { return ListView1; }
     bool noAutoExport() const { return noautoexport_; }
     QString oldMainCaption() const { return oldmaincaption_; }
+
+    // Every window of the program, made once at start.
+    WindowRegistry &windows() { return *windows_; }
 
     // The "Didur" menu: switching, renaming, copying, transfers.
     WarehouseActions *warehouseActions() const { return warehouseActions_; }
@@ -136,6 +140,7 @@ private:
     SearchActions *searchActions_ = nullptr;
     WarehouseActions *warehouseActions_ = nullptr;
     PurchasingActions *purchasingActions_ = nullptr;
+    std::unique_ptr<WindowRegistry> windows_;
 
     bool isnotfirst_ = false;
     bool noautoexport_ = false;

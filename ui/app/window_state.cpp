@@ -81,10 +81,17 @@ QString WindowStateStorage::filePath()
 
 void WindowStateStorage::keepState(QDialog *dialog)
 {
-    if (dialog->objectName().isEmpty())
+    // Once per window: its owner and the window list may both ask.
+    if (dialog->objectName().isEmpty() || dialog->property("stateKept").toBool())
         return;
+    dialog->setProperty("stateKept", true);
     restore(dialog);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] { save(dialog); });
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        // Shown again, the window stays where the user left it instead of
+        // being centred over the main window.
+        dialog->setAttribute(Qt::WA_Moved);
+        save(dialog);
+    });
 }
 
 int WindowStateStorage::execKept(QDialog &dialog)

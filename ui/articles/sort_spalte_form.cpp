@@ -28,13 +28,29 @@ TSortSpalteForm::TSortSpalteForm(const ArticleTableModel &model, const articles:
 }
 
 TSortSpalteForm::TSortSpalteForm(const QStringList &titles, const articles::ColumnMap &order, QWidget *parent)
-    : QDialog(parent), spalte_(order), ListBox1(new QListWidget(this))
+    : TSortSpalteForm(parent)
+{
+    load(titles, order);
+}
+
+void TSortSpalteForm::load(const ArticleTableModel &model, const articles::ColumnMap &spalte)
+{
+    load(displayTitles(model), spalte);
+}
+
+void TSortSpalteForm::load(const QStringList &titles, const articles::ColumnMap &order)
+{
+    spalte_ = order;
+    ListBox1->clear();
+    ListBox1->addItems(titles);
+    ListBox1->setCurrentRow(0);
+}
+
+TSortSpalteForm::TSortSpalteForm(QWidget *parent) : QDialog(parent), ListBox1(new QListWidget(this))
 {
     setObjectName(QStringLiteral("SortSpalteForm"));
     setWindowTitle(QStringLiteral("Spalten umsortieren"));
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->addItems(titles);
-    ListBox1->setCurrentRow(0);
 
     auto *up = new QPushButton(QStringLiteral("Nach oben"), this);
     up->setObjectName(QStringLiteral("NachObenBtn"));

@@ -15,9 +15,14 @@ class ArticleTableModel;
 class TSortSpalteForm final : public QDialog {
     Q_OBJECT
 public:
+    // Empty until load() fills it; the main window keeps one and fills it
+    // each time it is shown.
+    explicit TSortSpalteForm(QWidget *parent);
     TSortSpalteForm(const ArticleTableModel &model, const articles::ColumnMap &spalte, QWidget *parent = nullptr);
     // Any order of titles: `titles` in the order `order` shows them.
     TSortSpalteForm(const QStringList &titles, const articles::ColumnMap &order, QWidget *parent = nullptr);
+    void load(const ArticleTableModel &model, const articles::ColumnMap &spalte);
+    void load(const QStringList &titles, const articles::ColumnMap &order);
     articles::ColumnMap result() const { return spalte_; }
 
 private:

@@ -14,6 +14,22 @@ using articles::kListColumnCount;
 
 TSpaltenAusblendenForm::TSpaltenAusblendenForm(const ArticleTableModel &model,
                                                const articles::ArticleFileSettings &settings, QWidget *parent)
+    : TSpaltenAusblendenForm(parent)
+{
+    load(model, settings);
+}
+
+void TSpaltenAusblendenForm::load(const ArticleTableModel &model, const articles::ArticleFileSettings &settings)
+{
+    for (int c = 0; c < kListColumnCount; ++c) {
+        auto *title = new QTableWidgetItem(model.columnTitle(c));
+        title->setFlags(title->flags() & ~Qt::ItemIsEditable);
+        StringGrid1->setItem(c, 0, title);
+        StringGrid1->setItem(c, 1, new QTableWidgetItem(QString::number(settings.listColumnWidth(c))));
+    }
+}
+
+TSpaltenAusblendenForm::TSpaltenAusblendenForm(QWidget *parent)
     : QDialog(parent), StringGrid1(new QTableWidget(kListColumnCount, 2, this))
 {
     setObjectName(QStringLiteral("SpaltenAusblendenForm"));
@@ -21,12 +37,6 @@ TSpaltenAusblendenForm::TSpaltenAusblendenForm(const ArticleTableModel &model,
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Spalte"), QStringLiteral("Breite")});
     StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int c = 0; c < kListColumnCount; ++c) {
-        auto *title = new QTableWidgetItem(model.columnTitle(c));
-        title->setFlags(title->flags() & ~Qt::ItemIsEditable);
-        StringGrid1->setItem(c, 0, title);
-        StringGrid1->setItem(c, 1, new QTableWidgetItem(QString::number(settings.listColumnWidth(c))));
-    }
     auto *hide = new QPushButton(QStringLiteral("Ausblenden"), this);
     hide->setObjectName(QStringLiteral("AusblendenBtn"));
     auto *show = new QPushButton(QStringLiteral("Einblenden"), this);

@@ -15,8 +15,12 @@ class ArticleTableModel;
 class TSpaltenAusblendenForm final : public QDialog {
     Q_OBJECT
 public:
+    // Empty until load() fills it; the main window keeps one and fills it
+    // each time it is shown.
+    explicit TSpaltenAusblendenForm(QWidget *parent);
     TSpaltenAusblendenForm(const ArticleTableModel &model, const articles::ArticleFileSettings &settings,
                            QWidget *parent = nullptr);
+    void load(const ArticleTableModel &model, const articles::ArticleFileSettings &settings);
     // Entries that are not whole numbers leave their column unchanged.
     void applyTo(articles::ArticleFileSettings &settings) const;
 

@@ -15,9 +15,10 @@ class TSpaltenUmbenennenForm final : public QDialog {
 public:
     TSpaltenUmbenennenForm(app::Workspace &ws, QWidget *parent = nullptr);
     void applyTo(app::Workspace &ws) const;
+    // The titles as the dictionary holds them now.
+    void FillStringGrid(app::Workspace &ws);
 
 private:
-    void FillStringGrid(app::Workspace &ws);
 
     QTableWidget *StringGrid1;
 };

@@ -2,6 +2,7 @@
 
 #include "core/booking/set_links.h"
 #include "core/transfer/transfer_settings.h"
+#include "ui/base/number_spin_box.h"
 #include "ui/booking/booking_actions.h"
 
 #include <QCheckBox>
@@ -49,6 +50,7 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
     MengeEd->setRange(0.01, 1000000000);
     MengeEd->setDecimals(2);
     MengeEd->setValue(1);
+    useProgramNumbers(MengeEd, ws.format);
     ZugangCheck->setObjectName(QStringLiteral("ZugangCheck"));
     AbgangCheck->setObjectName(QStringLiteral("AbgangCheck"));
     ZugangCheck->setChecked(true);

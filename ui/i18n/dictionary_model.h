@@ -21,6 +21,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void removeEntry(int row);
+    // The dictionary as it is now: entries were added or removed elsewhere.
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
     // A fixed German column cannot be edited by accident; it is shown as the
     // row header, which stays in place when the languages scroll sideways.
     void setFirstColumnFixed(bool fixed);

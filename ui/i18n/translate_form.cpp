@@ -71,6 +71,12 @@ TTranslateForm::TTranslateForm(app::Workspace &ws, QWidget *parent)
     resize(1000, 640);
 }
 
+void TTranslateForm::showEvent(QShowEvent *event)
+{
+    model_->reload();
+    QDialog::showEvent(event);
+}
+
 void TTranslateForm::save()
 {
     saveTimer_.stop();

@@ -23,6 +23,8 @@ public:
 
 protected:
     void done(int result) override;
+    // The window lives as long as the program; the dictionary grows meanwhile.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void save();

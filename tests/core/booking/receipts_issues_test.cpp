@@ -133,6 +133,40 @@ TEST_F(Summary, PrintoutShowsTheCheckedColumnsWithTitlesOnEveryPage)
     EXPECT_EQ(shown.front().text, s("Artikel"));
 }
 
+TEST_F(Summary, PrintoutKeepsEveryColumnOnAnA4PageAt12Points)
+{
+    const auto decimal = [](const char *text) { return *base::Decimal::parse(s(text), u','); };
+    struct Case {
+        const char *why;
+        QString name;
+    };
+    const Case cases[] = {
+        {"a usual name", s("Schraube M8 x 40 verzinkt, Edelstahl")},
+        {"a name longer than the page", QString(300, u'W')},
+    };
+    for (const Case &c : cases) {
+        const std::vector<ReceiptsIssuesEntry> entries{
+            {c.name, s("4006381333931"), s("1234567890"), decimal("1234567,25"), decimal("25000,5"),
+             decimal("1200,75"), decimal("1258367")},
+            {s("Mutter"), s("123"), s("7"), decimal("7"), decimal("5"), decimal("3"), decimal("9")}};
+        printing::PrintSettings print;
+        print.bodyFont.pointSize = 12;
+        RecordingCanvas canvas({2480, 3508}, 300, true);  // A4 portrait
+        printReceiptsIssues(canvas, {}, entries, print, translator, format, 1, true);
+        const int rightEdge = 2480 - int(std::lround(15 / 25.39995 * 300));
+        QStringList texts;
+        RecordingCanvas ruler({2480, 3508}, 300);
+        for (const auto &op : canvas.opsOf(RecordingCanvas::Kind::TextOut)) {
+            ruler.setFont(op.font);
+            EXPECT_LE(op.points[0].x + ruler.textWidth(op.text), rightEdge) << c.why << ": " << op.text.toStdString();
+            texts << op.text;
+        }
+        // Every figure is there in full, the new quantity last in its row.
+        for (const char *figure : {"1234567,25", "25000,5", "1200,75", "1258367", "Menge neu"})
+            EXPECT_TRUE(texts.contains(s(figure))) << c.why << ": " << figure;
+    }
+}
+
 TEST_F(Summary, ProtocolLinesWithinThePeriod)
 {
     const QStringList protocol = {

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace morvane;
@@ -146,6 +148,11 @@ struct MarkerWatchingPrompter : base::Prompter {
     }
     base::Answer ask(const base::Message &message, base::Buttons buttons) override
     {
+        markerHeldAtMessage.push_back(QFile::exists(marker));
+        if (whileAsking) {
+            whileAsking();
+            whileAsking = nullptr;
+        }
         return script.ask(message, buttons);
     }
     std::optional<QString> askText(const base::Message &message, const QString &preset) override
@@ -155,6 +162,8 @@ struct MarkerWatchingPrompter : base::Prompter {
     base::ScriptedPrompter &script;
     QString marker;
     std::vector<bool> markerHeldAtMessage;
+    // Runs once while the next question is open.
+    std::function<void()> whileAsking;
 };
 
 TEST_F(Editing, EditAppliesOnlyTheUsersChangesToTheListSavedElsewhereMeanwhile)
@@ -235,7 +244,8 @@ TEST_F(Editing, EditAndDeleteSayWhenTheArticleWasRenamedElsewhereMeanwhile)
     ASSERT_EQ(script.shown().size(), 3);
     EXPECT_TRUE(script.shown()[0].text.contains(QStringLiteral("nicht gespeichert")));
     EXPECT_TRUE(script.shown()[2].text.contains(QStringLiteral("anderen Arbeitsplatz")));
-    EXPECT_EQ(watching.markerHeldAtMessage, (std::vector<bool>{false, false})) << "said after the phase ended";
+    EXPECT_EQ(watching.markerHeldAtMessage, (std::vector<bool>{false, false, false}))
+        << "asked before, said after the phase";
 
     // C alone is found again although its quantity changed, and deleted.
     ws().kownfileage = {};
@@ -245,6 +255,30 @@ TEST_F(Editing, EditAndDeleteSayWhenTheArticleWasRenamedElsewhereMeanwhile)
     const ArticleList disk = onDisk();
     ASSERT_EQ(disk.size(), 2u);
     EXPECT_EQ(disk[1].name, QStringLiteral("B2"));
+}
+
+TEST_F(Editing, DeleteAsksBeforeThePhaseAndDeletesTheChosenArticleAfterASaveElsewhereDuringTheQuestion)
+{
+    MarkerWatchingPrompter watching(t.prompter, t.path(QStringLiteral("lagerschreibe.dat")));
+    ws().prompter = &watching;
+    store({makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B")), makeArticle(QStringLiteral("C"))});
+    // While message 14 is open, another workstation puts an article in front:
+    // row 1 is now A.
+    watching.whileAsking = [&] {
+        saveElsewhere(ws(), t.clock,
+                      {makeArticle(QStringLiteral("Neu")), makeArticle(QStringLiteral("A")),
+                       makeArticle(QStringLiteral("B")), makeArticle(QStringLiteral("C"))});
+    };
+    t.prompter.expectAsk(14, base::Answer::Yes);
+    const DeleteOutcome out = deleteArticles(ws(), session, {1}, 1);
+    EXPECT_EQ(out.result, EditResult::Deleted);
+    EXPECT_EQ(watching.markerHeldAtMessage, std::vector<bool>{false}) << "no marker while the question is open";
+    QStringList names;
+    for (const Article &a : onDisk())
+        names << a.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Neu"), QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_TRUE(markerGone());
+    EXPECT_TRUE(t.prompter.finished()) << t.prompter.failures().join(u'\n').toStdString();
 }
 
 TEST_F(Editing, RenameInPlaceFindsItsArticleAndSaysWhenItIsGone)

@@ -3,6 +3,7 @@
 #include "core/articles/sample_articles.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_registry.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/articles/spalten_ausblenden_form.h"
 #include "ui/settings/user_actions.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -207,7 +209,7 @@ TEST(MainForm, LanguageSwitchShowsAfterTheRestart)
         auto form = fixture.start();
         // The switch announces the restart in a message box; answer it.
         QTimer::singleShot(0, [] {
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
             if (QWidget *box = QApplication::activeModalWidget())
                 QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
         });
@@ -291,7 +293,7 @@ TEST(MainForm, RedRowDaysAreSetKeptAndTheAboutWindowShowsTheVersion)
         // Typed beyond the range, the field keeps to 1..10000; Cancel changes nothing.
         for (const auto &[typed, button] : {std::pair{"99999", "AbbrechenBtn"}, {"12", "OKBtn"}}) {
             QTimer::singleShot(0, days, [days, edit, typed = typed, button = button] {
-                QTest::qWaitFor([days] { return days->isVisible(); }, 5000);
+                EXPECT_TRUE(QTest::qWaitFor([days] { return days->isVisible(); }, 5000));
                 edit->selectAll();
                 QTest::keyClicks(edit, QString::fromLatin1(typed));
                 EXPECT_LE(edit->value(), 10000);
@@ -308,7 +310,7 @@ TEST(MainForm, RedRowDaysAreSetKeptAndTheAboutWindowShowsTheVersion)
     auto *about = form->findChild<QDialog *>(QStringLiteral("AboutBox"));
     ASSERT_TRUE(about);
     QTimer::singleShot(0, about, [about] {
-        QTest::qWaitFor([about] { return about->isVisible(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([about] { return about->isVisible(); }, 5000));
         EXPECT_EQ(about->findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("1.0"));
         if (const QByteArray dir = qgetenv("MORVANE_SCREENSHOTS"); !dir.isEmpty())
             about->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/about.png"));
@@ -350,11 +352,15 @@ TEST(MainForm, AllFunctionsAreShownOnlyAfterTheAdministratorPassword)
     ASSERT_TRUE(pass);
     for (const char *typed : {"falsch", "geheim"}) {
         QTimer::singleShot(0, pass, [pass, typed] {
-            QTest::qWaitFor([pass] { return pass->isVisible(); }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([pass] { return pass->isVisible(); }, 5000));
             QTest::keyClicks(pass->findChild<QLineEdit *>(QStringLiteral("Edit1")), QString::fromLatin1(typed));
             // A wrong password is answered by a message box after the window.
-            QTimer::singleShot(0, [] {
-                QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }, 2000);
+            QTimer::singleShot(0, [typed] {
+                const bool wrong = QLatin1String(typed) != QLatin1String("geheim");
+                EXPECT_EQ(QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+                                          wrong ? 5000 : 500),
+                          wrong)
+                    << typed;
                 if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
                     box->accept();
             });
@@ -378,7 +384,7 @@ TEST(MainForm, LogoutMinutesAreSetAndKept)
         auto *minutes = form->findChild<QDialog *>(QStringLiteral("MinutenForm"));
         ASSERT_TRUE(minutes);
         QTimer::singleShot(0, minutes, [minutes] {
-            QTest::qWaitFor([minutes] { return minutes->isVisible(); }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([minutes] { return minutes->isVisible(); }, 5000));
             auto *edit = minutes->findChild<QSpinBox *>(QStringLiteral("MinutenEd"));
             edit->selectAll();
             QTest::keyClicks(edit, QStringLiteral("7"));
@@ -400,7 +406,7 @@ TEST(MainForm, ReorderedColumnsShowTheSameValuesAfterARestart)
         auto form = fixture.start();
         // Move "Artikel Nr." one down in the reorder dialog and confirm.
         QTimer::singleShot(0, [] {
-            QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+            EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
             QWidget *dialog = QApplication::activeModalWidget();
             ASSERT_TRUE(dialog);
             dialog->findChild<QPushButton *>(QStringLiteral("NachUntenBtn"))->click();
@@ -448,4 +454,76 @@ TEST(MainForm, ColumnWidthsAreAskedBeforeTheWritePhaseAndTheWindowKeepsItsSize)
     answer(150, {});
     EXPECT_EQ(keptSize, QSize(420, 380)) << "opened again at the size it was left";
     form->close();
+}
+
+TEST(MainForm, EveryWindowIsMadeOnceAtStartAndComesBackWithItsStateOfTheLastRun)
+{
+    Fixture fixture(generateSampleArticles(3, 1));
+    const QSize sortSize(517, 333), valuesSize(703, 517);
+    auto instancesOf = [](QWidget &form, const QString &className) {
+        int count = 0;
+        for (const QDialog *d : form.findChildren<QDialog *>())
+            count += QString::fromLatin1(d->metaObject()->className()).endsWith(QStringLiteral("::") + className);
+        return count;
+    };
+    {
+        auto form = fixture.start();
+        ui::WindowRegistry &windows = form->windows();
+        // Windows of every area are there before any menu item was used.
+        for (const char *name : {"TAdminForm", "TNeuerArtikelForm", "TSortSpalteForm", "TTranslateForm", "TSearchForm",
+                                 "TKundenForm", "TKasseForm", "TRechnungsForm", "TAboutBox", "TEinloggenForm"})
+            EXPECT_TRUE(windows.window(QLatin1String(name))) << name;
+        for (const QString &name : windows.made())
+            EXPECT_EQ(instancesOf(*form, name), 1) << name.toStdString();
+
+        // The menu item shows the one window each time; its size is kept.
+        QDialog *sort = windows.window(QStringLiteral("TSortSpalteForm"));
+        for (int time = 0; time < 2; ++time) {
+            QTimer::singleShot(0, form.get(), [sort, sortSize] {
+                EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+                EXPECT_EQ(QApplication::activeModalWidget(), sort);
+                sort->resize(sortSize);
+                sort->reject();
+            });
+            menuAction(*form, "Spalten umsortieren...")->trigger();
+        }
+        EXPECT_EQ(instancesOf(*form, QStringLiteral("TSortSpalteForm")), 1);
+
+        // A window its area made keeps its state the same way.
+        QDialog *values = windows.window(QStringLiteral("TWerteAddierenForm"));
+        ASSERT_TRUE(values);
+        values->resize(valuesSize);
+        values->open();
+        values->reject();
+        form->close();
+    }
+    auto form = fixture.start();
+    EXPECT_EQ(form->windows().window(QStringLiteral("TSortSpalteForm"))->size(), sortSize);
+    EXPECT_EQ(form->windows().window(QStringLiteral("TWerteAddierenForm"))->size(), valuesSize);
+}
+
+TEST(MainForm, QuantityFieldsShowAndTakeTheProgramsDecimalSeparator)
+{
+    Fixture fixture(generateSampleArticles(2, 1));
+    auto form = fixture.start();
+    menuAction(*form, "Deutsches Datums und Zahlenformat immer verwenden (System Einstellungen gelten nicht)")
+        ->setChecked(true);
+    // The booking panel's quantity and the quantity window's, made at start.
+    QDoubleSpinBox *boxes[] = {
+        form->findChild<QWidget *>(QStringLiteral("BookingPanel"))->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd")),
+        form->windows().window(QStringLiteral("TMengeForm"))->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd"))};
+    for (QDoubleSpinBox *box : boxes) {
+        ASSERT_TRUE(box);
+        box->setDecimals(2);
+        for (const char *typed : {"12,50", "12.50"}) {
+            box->setValue(1);
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(typed));
+            box->interpretText();
+            EXPECT_EQ(box->value(), 12.5) << typed;
+            EXPECT_EQ(box->text(), QStringLiteral("12,50")) << typed;
+        }
+    }
+    menuAction(*form, "Deutsches Datums und Zahlenformat immer verwenden (System Einstellungen gelten nicht)")
+        ->setChecked(false);
 }
