@@ -120,6 +120,9 @@ QStringList inventoryPlaces(const articles::ArticleList &list)
 std::vector<int> findInventoryRows(const std::vector<InventoryRow> &rows, const QString &code)
 {
     std::vector<int> found;
+    // An empty scan is no code: it would match every row without a barcode.
+    if (code.isEmpty())
+        return found;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const InventoryRow &r = rows[i];
         if (r.columns[IBarcode].compare(code, Qt::CaseInsensitive) == 0
@@ -127,6 +130,23 @@ std::vector<int> findInventoryRows(const std::vector<InventoryRow> &rows, const 
             found.push_back(int(i));
     }
     return found;
+}
+
+InventoryChoices inventoryChoices(const articles::ArticleList &list, const std::vector<InventoryRow> &rows,
+                                  const std::vector<int> &found)
+{
+    InventoryChoices choices;
+    const articles::ArticleIdentityIndex index(list);
+    for (int i : found) {
+        if (i < 0 || std::size_t(i) >= rows.size())
+            continue;
+        const int at = index.find(rows[std::size_t(i)].article);
+        if (at < 0)
+            continue;
+        choices.entries.push_back({at, rows[std::size_t(i)].columns[IIst]});
+        choices.rows.push_back(i);
+    }
+    return choices;
 }
 
 QStringList countInventoryRow(std::vector<InventoryRow> &rows, int row, const CountRequest &request,

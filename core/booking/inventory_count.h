@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/booking/booking_operation.h"
+#include "core/booking/scan_operation.h"
 #include "core/booking/set_links.h"
 
 #include <array>
@@ -42,6 +43,15 @@ QStringList inventoryPlaces(const articles::ArticleList &list);
 
 // The rows whose barcode or first article number is `code`, any case.
 std::vector<int> findInventoryRows(const std::vector<InventoryRow> &rows, const QString &code);
+
+// "Artikel auswählen" for the rows a scan found: each row whose article is
+// still in the list, with its count shown as the quantity.
+struct InventoryChoices {
+    std::vector<ArticleChoice> entries;
+    std::vector<int> rows;  // the inventory row of each entry
+};
+InventoryChoices inventoryChoices(const articles::ArticleList &list, const std::vector<InventoryRow> &rows,
+                                  const std::vector<int> &found);
 
 struct CountRequest {
     base::Decimal quantity;

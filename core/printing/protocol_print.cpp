@@ -1,5 +1,7 @@
 #include "core/printing/protocol_print.h"
 
+#include "core/printing/table_print.h"
+
 #include "core/booking/journal_filter.h"
 #include "core/printing/fixed_resolution.h"
 
@@ -100,64 +102,22 @@ int printReceiptsIssues(Canvas &canvas, const ReceiptsIssuesPrintSettings &s,
                         i18n::Translator &translator, const base::FormatSettings &format, int page, bool printing)
 {
     using Settings = ReceiptsIssuesPrintSettings;
-    PeriodPages pages(canvas, print, page, printing);
-    pages.heading(periodHeading(s.heading, s.appendPeriod, s.from, s.to, translator, format));
-
+    TextTable table;
+    table.heading = periodHeading(s.heading, s.appendPeriod, s.from, s.to, translator, format);
+    for (int k = 0; k < Settings::kColumns; ++k)
+        if (s.columns[std::size_t(k)])
+            table.titles << translator.message(169 + k);
     const QChar sep = format.decimalSeparator;
-    auto values = [&](const booking::ReceiptsIssuesEntry &e) {
-        return std::array<QString, Settings::kColumns>{e.name,
-                                                       e.barcode,
-                                                       e.number,
-                                                       e.before.toString(sep),
-                                                       e.receipts.toString(sep),
-                                                       e.issues.toString(sep),
-                                                       e.after.toString(sep)};
-    };
-    std::array<QString, Settings::kColumns> titles;
-    for (int k = 0; k < Settings::kColumns; ++k)
-        titles[std::size_t(k)] = translator.message(169 + k);
-
-    Font bold = pages.p.bodyFont;
-    bold.bold = true;
-    const int gap = FixedResolution::mmRounded(5);
-    std::array<int, Settings::kColumns> width{};
-    for (int k = 0; k < Settings::kColumns; ++k)
-        width[std::size_t(k)] = pages.u.textWidth(pages.p.bodyFont, titles[std::size_t(k)]);
     for (const auto &e : entries) {
-        const auto v = values(e);
+        const QString values[] = {e.name, e.barcode, e.number, e.before.toString(sep), e.receipts.toString(sep),
+                                  e.issues.toString(sep), e.after.toString(sep)};
+        QStringList row;
         for (int k = 0; k < Settings::kColumns; ++k)
             if (s.columns[std::size_t(k)])
-                width[std::size_t(k)] = std::max(width[std::size_t(k)], pages.u.textWidth(pages.p.bodyFont, v[std::size_t(k)]));
+                row << values[k];
+        table.rows.push_back(row);
     }
-    auto row = [&](const Font &font, const std::array<QString, Settings::kColumns> &cells) {
-        int x = pages.M;
-        for (int k = 0; k < Settings::kColumns; ++k) {
-            if (!s.columns[std::size_t(k)])
-                continue;
-            if (pages.drawing())
-                pages.u.textOut(font, x, pages.y, cells[std::size_t(k)]);
-            x += gap + width[std::size_t(k)];
-        }
-    };
-    const int boldLine = pages.u.textHeight(bold, QStringLiteral("L"));
-    auto titleRow = [&] {
-        row(bold, titles);
-        pages.y += 2 * boldLine;
-    };
-
-    titleRow();
-    bool full = false;
-    for (const auto &e : entries) {
-        if (full) {
-            pages.newPage();
-            titleRow();
-        }
-        row(pages.p.bodyFont, values(e));
-        pages.y += pages.line;
-        full = pages.y + pages.line >= pages.pageH - pages.M;
-    }
-    canvas.setFont(pages.p.bodyFont);
-    return pages.pageNo;
+    return printTextTable(canvas, table, print, page, printing);
 }
 
 }  // namespace morvane::printing

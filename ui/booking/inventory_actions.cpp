@@ -7,6 +7,7 @@
 #include "ui/booking/booking_actions.h"
 #include "ui/booking/booking_import_form.h"
 #include "ui/booking/inventory_form.h"
+#include "ui/booking/scan_actions.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -92,6 +93,9 @@ void InventoryActions::Inventur1Click(bool onePlace)
             return;
     }
     TInventurForm inventur(ws, session_, *form_.bookingActions(), onePlace ? &place : nullptr, &form_);
+    inventur.setPrinter(&form_.generalPrinter());
+    if (ScanActions *scan = form_.scanActions())
+        inventur.setCommaQuantity(scan->scanOptions().commaQuantity);
     inventur.exec();
     if (BookingActions *b = form_.bookingActions(); b && b->reloadList)
         b->reloadList();
