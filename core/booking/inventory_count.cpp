@@ -76,7 +76,8 @@ CleanUpResult removeWhere(app::Workspace &ws, const std::function<bool(const Art
 
 }  // namespace
 
-std::vector<InventoryRow> buildInventory(const articles::ArticleList &list, const QString *place)
+std::vector<InventoryRow> buildInventory(const articles::ArticleList &list, const base::FormatSettings &format,
+                                         const QString *place)
 {
     std::vector<InventoryRow> rows;
     const std::vector<articles::ArticleIdentity> ids = articles::identitiesOf(list);
@@ -100,6 +101,8 @@ std::vector<InventoryRow> buildInventory(const articles::ArticleList &list, cons
                      a.field(articles::FreieSpalte1),
                      a.field(articles::Hersteller),
                      a.field(articles::Kategorie)};
+        const auto soll = Decimal::parse(r.columns[ISoll], format);
+        r.columns[IDifference] = fixedOrZero(soll ? std::optional(-*soll) : std::nullopt, format.decimalSeparator);
         rows.push_back(std::move(r));
     }
     return rows;

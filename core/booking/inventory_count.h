@@ -36,8 +36,9 @@ struct InventoryRow {
 };
 
 // The rows of every article, or of those whose "Lagerplatz" is `place`
-// exactly.
-std::vector<InventoryRow> buildInventory(const articles::ArticleList &list, const QString *place = nullptr);
+// exactly: nothing counted yet, so "Differenz" shows the whole stock missing.
+std::vector<InventoryRow> buildInventory(const articles::ArticleList &list, const base::FormatSettings &format,
+                                         const QString *place = nullptr);
 // The distinct storage places in list order, for choosing one.
 QStringList inventoryPlaces(const articles::ArticleList &list);
 

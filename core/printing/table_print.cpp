@@ -8,6 +8,8 @@ namespace morvane::printing {
 
 namespace {
 
+constexpr double kSmallestScale = 0.7;
+
 class TablePages {
 public:
     TablePages(Canvas &canvas, const TextTable &t, const PrintSettings &print, int page, bool printing)
@@ -21,9 +23,9 @@ public:
         M = FixedResolution::mmRounded(p.margin);
         pageW = u.pageWidth();
         pageH = u.pageHeight();
+        measure();
         line = u.textHeight(body, QStringLiteral("L")) + 2 * pad;
         boldLine = u.textHeight(bold, QStringLiteral("L")) + 2 * pad;
-        measure();
     }
 
     int run()
@@ -60,7 +62,7 @@ public:
 private:
     bool drawing() const { return printing || pageNo == wanted; }
 
-    void measure()
+    void naturalWidths()
     {
         const qsizetype n = t.titles.size();
         W.assign(std::size_t(n), 0);
@@ -74,16 +76,33 @@ private:
             if (p.maxColumnWidthOn)
                 w = std::min(w, FixedResolution::mm(p.maxColumnWidth));
         }
+    }
+
+    void measure()
+    {
+        naturalWidths();
         if (!p.limitTableWidth || W.empty())
             return;
-        // Too wide: the narrow columns (numbers, mostly) keep their width and
-        // the wide ones share what is left evenly.
         int room = pageW - 2 * M - G * int(W.size());
         int total = 0;
         for (int w : W)
             total += w;
         if (total <= room)
             return;
+        // Too wide: first a smaller font, down to 70 % of the chosen one, so
+        // many columns on a narrow page stay readable ...
+        // A little to spare, as text widths do not shrink exactly with the size.
+        const double scale = std::max(kSmallestScale, 0.98 * std::max(room, 1) / total);
+        body.pointSize *= scale;
+        bold.pointSize *= scale;
+        naturalWidths();
+        total = 0;
+        for (int w : W)
+            total += w;
+        if (total <= room)
+            return;
+        // ... then the narrow columns (numbers, mostly) keep their width and
+        // the wide ones share what is left evenly.
         std::vector<int> wide(W.size());
         for (std::size_t k = 0; k < W.size(); ++k)
             wide[k] = int(k);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,7 +43,7 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
       ZugangCheck(new QRadioButton(QStringLiteral("Menge erhöhen"), this)),
       AbgangCheck(new QRadioButton(QStringLiteral("Menge verringern "), this)),
       VerknCheck(new QCheckBox(QStringLiteral("Verknüpfte Artikel"), this)), ProtokollMemo(new QPlainTextEdit(this)),
-      ws_(ws), session_(session), booking_(booking), rows_(booking::buildInventory(ws.articles, place))
+      ws_(ws), session_(session), booking_(booking), rows_(booking::buildInventory(ws.articles, ws.format, place))
 {
     setObjectName(QStringLiteral("TInventurForm"));
     i18n::Translator &t = ws.translator;
@@ -107,9 +108,13 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
     input->addWidget(AbgangCheck);
     input->addWidget(VerknCheck);
     input->addWidget(buchen);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {mehrere, soll, nicht, export_, drucken, abbrechen, uebertragen})
-        buttons->addWidget(b);
+    // Two rows, so the window fits a small screen.
+    auto *buttons = new QGridLayout;
+    int at = 0;
+    for (QPushButton *b : {mehrere, soll, nicht, export_, drucken, abbrechen, uebertragen}) {
+        buttons->addWidget(b, at / 4, at % 4);
+        ++at;
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(input);
     layout->addWidget(List, 1);

@@ -30,7 +30,7 @@ struct InventoryPrint : ::testing::Test {
         for (int i = 0; i < n; ++i)
             list.push_back(makeArticle(name + QString::number(i),
                                        {{ArtikelNr, QString::number(100 + i)}, {Menge, s("5")}, {Hersteller, s("Acme")}}));
-        return buildInventory(list);
+        return buildInventory(list, ws().format);
     }
     int print(RecordingCanvas &canvas, const InventoryPrintSettings &settings, const std::vector<InventoryRow> &rows,
               int page = 1, bool printing = true, const printing::PrintSettings &paper = {})
@@ -100,6 +100,25 @@ TEST_F(InventoryPrint, ALongCountRunsOverPagesAndThePreviewShowsTheSamePages)
     EXPECT_EQ(last.first(), s("Artikelbezeichnung"));
     EXPECT_EQ(last.mid(last.size() - 10, 1), QStringList{s("Schraube149")});
     EXPECT_TRUE(preview.opsOf(RecordingCanvas::Kind::NewPage).empty());
+}
+
+// A table a little too wide for the page is set smaller, not cut.
+TEST_F(InventoryPrint, ATableALittleTooWideIsSetSmallerNotCut)
+{
+    const std::vector<InventoryRow> rows = rowsOf(2, QString(70, u'x'));
+    InventoryPrintSettings settings;
+    settings.columns.fill(false);
+    settings.columns[0] = settings.columns[IArtNo + 1] = settings.columns[IBarcode + 1] = true;
+    RecordingCanvas canvas({2480, 3508}, 300, true);  // A4 portrait
+    print(canvas, settings, rows);
+    const auto ops = canvas.opsOf(RecordingCanvas::Kind::TextOut);
+    const QStringList all = texts(canvas);
+    EXPECT_TRUE(all.contains(rows[1].name));
+    EXPECT_TRUE(all.contains(s("Artikelbezeichnung")));
+    const auto cell = std::find_if(ops.begin(), ops.end(), [&](const auto &op) { return op.text == rows[1].name; });
+    ASSERT_NE(cell, ops.end());
+    EXPECT_LT(cell->font.pointSize, 12);
+    EXPECT_GE(cell->font.pointSize, 12 * 0.7);
 }
 
 // Every column on a narrow page: the table keeps inside the margins, a long
