@@ -26,6 +26,7 @@ public:
         measure();
         line = u.textHeight(body, QStringLiteral("L")) + 2 * pad;
         boldLine = u.textHeight(bold, QStringLiteral("L")) + 2 * pad;
+        wrapTitles();
     }
 
     int run()
@@ -62,12 +63,27 @@ public:
 private:
     bool drawing() const { return printing || pageNo == wanted; }
 
-    void naturalWidths()
+    int totalWidth() const
+    {
+        int total = 0;
+        for (int w : W)
+            total += w;
+        return total;
+    }
+
+    // With `titleWords` a title counts by its longest word: it may wrap.
+    void naturalWidths(bool titleWords)
     {
         const qsizetype n = t.titles.size();
         W.assign(std::size_t(n), 0);
-        for (qsizetype k = 0; k < n; ++k)
-            W[std::size_t(k)] = u.textWidth(bold, t.titles[k]);
+        for (qsizetype k = 0; k < n; ++k) {
+            if (!titleWords) {
+                W[std::size_t(k)] = u.textWidth(bold, t.titles[k]);
+                continue;
+            }
+            for (const QString &word : t.titles[k].split(u' ', Qt::SkipEmptyParts))
+                W[std::size_t(k)] = std::max(W[std::size_t(k)], u.textWidth(bold, word));
+        }
         for (const QStringList &row : t.rows)
             for (qsizetype k = 0; k < std::min(n, row.size()); ++k)
                 W[std::size_t(k)] = std::max(W[std::size_t(k)], u.textWidth(body, row[k]));
@@ -80,26 +96,24 @@ private:
 
     void measure()
     {
-        naturalWidths();
+        naturalWidths(false);
         if (!p.limitTableWidth || W.empty())
             return;
         int room = pageW - 2 * M - G * int(W.size());
-        int total = 0;
-        for (int w : W)
-            total += w;
-        if (total <= room)
+        if (totalWidth() <= room)
             return;
-        // Too wide: first a smaller font, down to 70 % of the chosen one, so
-        // many columns on a narrow page stay readable ...
+        // Too wide: titles may wrap at their blanks, then a smaller font, down
+        // to 70 % of the chosen one, so many columns on a narrow page stay
+        // readable ...
+        naturalWidths(true);
+        if (totalWidth() <= room)
+            return;
         // A little to spare, as text widths do not shrink exactly with the size.
-        const double scale = std::max(kSmallestScale, 0.98 * std::max(room, 1) / total);
+        const double scale = std::max(kSmallestScale, 0.98 * std::max(room, 1) / totalWidth());
         body.pointSize *= scale;
         bold.pointSize *= scale;
-        naturalWidths();
-        total = 0;
-        for (int w : W)
-            total += w;
-        if (total <= room)
+        naturalWidths(true);
+        if (totalWidth() <= room)
             return;
         // ... then the narrow columns (numbers, mostly) keep their width and
         // the wide ones share what is left evenly.
@@ -142,7 +156,8 @@ private:
         return text.left(lo);
     }
 
-    void cells(const Font &font, const QStringList &row, int height)
+    // `lineHeight` > 0: a cell's text may hold several lines.
+    void cells(const Font &font, const QStringList &row, int height, int lineHeight = 0)
     {
         if (!drawing())
             return;
@@ -155,15 +170,44 @@ private:
                 c.setBrush({Color::white(), BrushStyle::Clear});
                 c.rectangle({u.x(x), u.y(y), u.x(x + W[k] + G) + 1, u.y(y + height) + 1});
             }
-            u.textOut(font, x + pad, y + pad, fitted(font, text, W[k] - 2 * pad));
+            if (lineHeight > 0) {
+                int lineY = y + pad;
+                for (const QString &part : text.split(u'\n')) {
+                    u.textOut(font, x + pad, lineY, fitted(font, part, W[k] - 2 * pad));
+                    lineY += lineHeight;
+                }
+            } else {
+                u.textOut(font, x + pad, y + pad, fitted(font, text, W[k] - 2 * pad));
+            }
             x += G + W[k];
+        }
+    }
+
+    // A title wider than its column is broken at its blanks, so a table
+    // squeezed onto the page still names every column in full where it can.
+    void wrapTitles()
+    {
+        titleLines = 1;
+        wrappedTitles.clear();
+        for (qsizetype k = 0; k < t.titles.size(); ++k) {
+            const int room = W[std::size_t(k)] - 2 * pad;
+            QStringList lines;
+            for (const QString &word : t.titles[k].split(u' ', Qt::SkipEmptyParts)) {
+                if (!lines.isEmpty() && u.textWidth(bold, lines.back() + u' ' + word) <= room)
+                    lines.back() += u' ' + word;
+                else
+                    lines << word;
+            }
+            titleLines = std::max(titleLines, int(lines.size()));
+            wrappedTitles << lines.join(u'\n');
         }
     }
 
     void titleRow()
     {
-        cells(bold, t.titles, boldLine);
-        y += t.gridLines ? boldLine : 2 * boldLine;
+        const int height = boldLine + (titleLines - 1) * (boldLine - 2 * pad);
+        cells(bold, wrappedTitles, height, boldLine - 2 * pad);
+        y += t.gridLines ? height : height + boldLine;
     }
 
     FixedResolution u;
@@ -175,6 +219,8 @@ private:
     int G = 0, pad = 0, M = 0, pageW = 0, pageH = 0, line = 0, boldLine = 0, y = 0;
     int pageNo = 1;
     std::vector<int> W;
+    QStringList wrappedTitles;
+    int titleLines = 1;
 };
 
 }  // namespace

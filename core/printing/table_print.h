@@ -22,7 +22,8 @@ struct TextTable {
 
 // Columns as wide as their widest text, each cut to the column width limit
 // when one is set. When the width is limited, a table wider than the page
-// is set in a smaller font (down to 70 % of the chosen one); if it is still
+// lets its titles wrap at their blanks, then is set in a smaller font (down
+// to 70 % of the chosen one); if it is still
 // too wide, its narrow columns keep their width and the wide ones share the
 // rest of the page evenly. A text wider than its column is cut.
 // With `printing` every page is drawn and new pages are started; otherwise

@@ -59,6 +59,7 @@ TWordVorlageForm::TWordVorlageForm(app::Workspace &ws, QWidget *parent) : QDialo
     list->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(list);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Abbrechen"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

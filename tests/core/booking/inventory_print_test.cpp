@@ -122,7 +122,7 @@ TEST_F(InventoryPrint, ATableALittleTooWideIsSetSmallerNotCut)
 }
 
 // Every column on a narrow page: the table keeps inside the margins, a long
-// name is cut to its column, and the grid draws one box per cell.
+// name is cut to its column, titles wrap, and the grid draws one box per cell.
 TEST_F(InventoryPrint, AWideTableStaysOnThePageWithItsGrid)
 {
     const std::vector<InventoryRow> rows = rowsOf(3, s("Sechskantschraube mit sehr langer Bezeichnung "));
@@ -145,6 +145,9 @@ TEST_F(InventoryPrint, AWideTableStaysOnThePageWithItsGrid)
         EXPECT_LE(op.rect.right, right + 1);
     EXPECT_EQ(canvas.opsOf(RecordingCanvas::Kind::Rectangle).size(), std::size_t(4 * InventoryPrintSettings::kColumns));
     const QStringList all = texts(canvas);
+    // A squeezed title is broken at its blank rather than cut.
+    EXPECT_TRUE(all.contains(s("Soll")));
+    EXPECT_FALSE(all.contains(s("Soll Bestand")));
     // The narrow columns keep their texts; the long name gives way.
     for (const char *kept : {"101", "0", "5", "Acme"})
         EXPECT_TRUE(all.contains(s(kept))) << kept;
