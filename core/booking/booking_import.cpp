@@ -27,70 +27,6 @@ int column(QSettings &ini, const char *name, int fallback)
     return v >= ImportBookingsSettings::kMaxColumn ? ImportBookingsSettings::kMaxColumn : int(v);
 }
 
-bool isSeparator(QChar c)
-{
-    return c == u',' || c == u';';
-}
-
-QStringList splitPlain(const QString &line)
-{
-    QStringList values = line.split(u';');
-    if (!values.isEmpty() && values.last().isEmpty())
-        values.removeLast();  // a separator at the very end adds no value
-    return values;
-}
-
-// Quoted values one after the other, on a copy of the line that loses each
-// quote as it is read; the text between a closing and the next opening quote
-// separates them and may hold unquoted values of its own.
-QStringList splitQuoted(QString c)
-{
-    QStringList values;
-    qsizetype p = 0;
-    for (;;) {
-        const qsizetype s = c.indexOf(u'"');
-        if (s < 0)
-            break;
-        if (s > p) {
-            const QString between = c.mid(p, s - p);
-            if (between.size() >= 2 && isSeparator(between.front()) && isSeparator(between.back())) {
-                const QString inner = between.mid(1, between.size() - 2);
-                values += inner.split(between.front());
-            }
-        }
-        c.remove(s, 1);
-        qsizetype e = c.indexOf(u'"', s);
-        if (e < 0)
-            break;  // unterminated: dropped
-        QString value;
-        if (e == s && e + 1 < c.size() && c[e + 1] != u'"' && !isSeparator(c[e + 1])) {
-            // A value that starts with a quote of its own runs to the second
-            // quote after it.
-            qsizetype r = -1;
-            int found = 0;
-            for (qsizetype i = e + 2; i < c.size(); ++i) {
-                if (c[i] == u'"' && ++found == 2) {
-                    r = i;
-                    break;
-                }
-            }
-            if (r < 0)
-                break;
-            value = c.mid(s, r - s);
-            c.remove(s, 1);
-            c.remove(r - 1, 1);
-            e = r - 2;
-        } else {
-            value = c.mid(s, e - s);
-        }
-        values += value;
-        if (e < c.size())
-            c.remove(e, 1);
-        p = e;
-    }
-    return values;
-}
-
 }  // namespace
 
 ImportBookingsSettings ImportBookingsStore::read(QSettings &ini)
@@ -159,51 +95,11 @@ void ImportBookingsStore::save(const ImportBookingsSettings &s)
     write(ini, s);
 }
 
-QString decodeBookingValue(QString v)
-{
-    if (v.startsWith(u'"'))
-        v.remove(0, 1);
-    if (v.endsWith(u'"'))
-        v.chop(1);
-    QString out;
-    out.reserve(v.size());
-    const qsizetype n = v.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = v[i];
-        if (c == u'"') {
-            while (i + 1 < n && v[i + 1] == u'"')
-                ++i;
-            out += c;
-            continue;
-        }
-        if (c != u'\\') {
-            out += c;
-            continue;
-        }
-        while (i + 1 < n && v[i + 1] == u'\\')
-            ++i;
-        if (i + 1 >= n) {
-            out += c;
-            break;
-        }
-        const QChar next = v[++i];
-        if (next == u'r')
-            out += u'\r';
-        else if (next == u'n')
-            out += u'\n';
-        else
-            out += QChar(u'\\'), out += next;
-    }
-    return out;
-}
-
 QStringList bookingLineValues(const QString &line)
 {
-    QStringList values = line.startsWith(u'"') ? splitQuoted(line) : splitPlain(line);
+    QStringList values = base::csv::splitBookingLine(line);
     if (values.size() > ImportBookingsSettings::kMaxColumn)
         values.resize(ImportBookingsSettings::kMaxColumn);
-    for (QString &v : values)
-        v = decodeBookingValue(v);
     return values;
 }
 

@@ -45,13 +45,9 @@ public:
     static void save(const ImportBookingsSettings &s);
 };
 
-// The values of one line of a booking file, decoded; at most kMaxColumn.
-// A line starting with a double quote is read quote by quote (text between
-// quoted values separates them); any other line is split at ";".
+// The values of one line of a booking file as the CSV module's booking
+// splitter reads them, at most kMaxColumn.
 QStringList bookingLineValues(const QString &line);
-// One value: its outer quotes dropped, runs of quotes made one, "\r" and
-// "\n" turned into line breaks.
-QString decodeBookingValue(QString value);
 
 enum class ImportLineOutcome {
     Booked,

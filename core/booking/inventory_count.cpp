@@ -76,7 +76,8 @@ CleanUpResult removeWhere(app::Workspace &ws, const std::function<bool(const Art
 
 }  // namespace
 
-std::vector<InventoryRow> buildInventory(const articles::ArticleList &list, const QString *place)
+std::vector<InventoryRow> buildInventory(const articles::ArticleList &list, const base::FormatSettings &format,
+                                         const QString *place)
 {
     std::vector<InventoryRow> rows;
     const std::vector<articles::ArticleIdentity> ids = articles::identitiesOf(list);
@@ -100,6 +101,8 @@ std::vector<InventoryRow> buildInventory(const articles::ArticleList &list, cons
                      a.field(articles::FreieSpalte1),
                      a.field(articles::Hersteller),
                      a.field(articles::Kategorie)};
+        const auto soll = Decimal::parse(r.columns[ISoll], format);
+        r.columns[IDifference] = fixedOrZero(soll ? std::optional(-*soll) : std::nullopt, format.decimalSeparator);
         rows.push_back(std::move(r));
     }
     return rows;
@@ -120,6 +123,9 @@ QStringList inventoryPlaces(const articles::ArticleList &list)
 std::vector<int> findInventoryRows(const std::vector<InventoryRow> &rows, const QString &code)
 {
     std::vector<int> found;
+    // An empty scan is no code: it would match every row without a barcode.
+    if (code.isEmpty())
+        return found;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const InventoryRow &r = rows[i];
         if (r.columns[IBarcode].compare(code, Qt::CaseInsensitive) == 0
@@ -127,6 +133,23 @@ std::vector<int> findInventoryRows(const std::vector<InventoryRow> &rows, const 
             found.push_back(int(i));
     }
     return found;
+}
+
+InventoryChoices inventoryChoices(const articles::ArticleList &list, const std::vector<InventoryRow> &rows,
+                                  const std::vector<int> &found)
+{
+    InventoryChoices choices;
+    const articles::ArticleIdentityIndex index(list);
+    for (int i : found) {
+        if (i < 0 || std::size_t(i) >= rows.size())
+            continue;
+        const int at = index.find(rows[std::size_t(i)].article);
+        if (at < 0)
+            continue;
+        choices.entries.push_back({at, rows[std::size_t(i)].columns[IIst]});
+        choices.rows.push_back(i);
+    }
+    return choices;
 }
 
 QStringList countInventoryRow(std::vector<InventoryRow> &rows, int row, const CountRequest &request,

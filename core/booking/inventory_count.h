@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/booking/booking_operation.h"
+#include "core/booking/scan_operation.h"
 #include "core/booking/set_links.h"
 
 #include <array>
@@ -35,13 +36,23 @@ struct InventoryRow {
 };
 
 // The rows of every article, or of those whose "Lagerplatz" is `place`
-// exactly.
-std::vector<InventoryRow> buildInventory(const articles::ArticleList &list, const QString *place = nullptr);
+// exactly: nothing counted yet, so "Differenz" shows the whole stock missing.
+std::vector<InventoryRow> buildInventory(const articles::ArticleList &list, const base::FormatSettings &format,
+                                         const QString *place = nullptr);
 // The distinct storage places in list order, for choosing one.
 QStringList inventoryPlaces(const articles::ArticleList &list);
 
 // The rows whose barcode or first article number is `code`, any case.
 std::vector<int> findInventoryRows(const std::vector<InventoryRow> &rows, const QString &code);
+
+// "Artikel auswählen" for the rows a scan found: each row whose article is
+// still in the list, with its count shown as the quantity.
+struct InventoryChoices {
+    std::vector<ArticleChoice> entries;
+    std::vector<int> rows;  // the inventory row of each entry
+};
+InventoryChoices inventoryChoices(const articles::ArticleList &list, const std::vector<InventoryRow> &rows,
+                                  const std::vector<int> &found);
 
 struct CountRequest {
     base::Decimal quantity;

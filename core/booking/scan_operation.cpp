@@ -137,6 +137,24 @@ bool endsScanInput(bool enter, bool space, const ScanOptions &options)
     return enter || (space && !options.spaceDoesNotEnd);
 }
 
+CommaQuantity splitCommaQuantity(app::Workspace &ws, const QString &text, const BookingOptions &options)
+{
+    CommaQuantity r;
+    r.code = text;
+    const qsizetype comma = text.lastIndexOf(u',');
+    if (comma < 0)
+        return r;
+    const QString suffix = text.mid(comma + 1);
+    r.code.truncate(comma);
+    // A fraction is no quantity here: the field keeps its value. A whole
+    // number the field cannot take is refused, not bent into range.
+    if (isInteger(suffix)) {
+        r.quantity = checkQuantity(ws, suffix, options);
+        r.refused = !r.quantity;
+    }
+    return r;
+}
+
 ScanResult ArtNrEdKeyDown(ScanContext &ctx, const QString &fieldText)
 {
     const ScanOptions &o = ctx.settings.options;
@@ -160,22 +178,15 @@ ScanResult ArtNrEdKeyDown(ScanContext &ctx, const QString &fieldText)
     }
 
     if (o.commaQuantity) {
-        const qsizetype comma = t.lastIndexOf(u',');
-        if (comma >= 0) {
-            const QString suffix = t.mid(comma + 1);
-            t.truncate(comma);
-            r.code = t;
-            // A fraction is no quantity here: the field keeps its value. A
-            // whole number the field cannot take is refused, not bent into range.
-            if (isInteger(suffix)) {
-                const auto q = checkQuantity(ctx.ws, suffix, ctx.bookingOptions);
-                if (!q) {
-                    r.outcome = ScanOutcome::QuantityRefused;
-                    return r;
-                }
-                ctx.state.quantity = *q;
-            }
+        const CommaQuantity cq = splitCommaQuantity(ctx.ws, t, ctx.bookingOptions);
+        t = cq.code;
+        r.code = t;
+        if (cq.refused) {
+            r.outcome = ScanOutcome::QuantityRefused;
+            return r;
         }
+        if (cq.quantity)
+            ctx.state.quantity = *cq.quantity;
     }
 
     if (ctx.users && !t.isEmpty()) {

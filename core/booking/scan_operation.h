@@ -113,6 +113,17 @@ struct ScanResult {
 // unless "Leertaste nicht zum Abschluss der Eingabe verwenden" is on.
 bool endsScanInput(bool enter, bool space, const ScanOptions &options);
 
+// A scan with "Menge beim Barcode nach einem Komma mit übergeben": the code
+// before the last comma and the whole number after it as the quantity. A
+// suffix that is no whole number leaves the quantity as it is; a whole
+// number that is no bookable quantity is refused (message shown).
+struct CommaQuantity {
+    QString code;
+    std::optional<base::Decimal> quantity;
+    bool refused = false;
+};
+CommaQuantity splitCommaQuantity(app::Workspace &ws, const QString &text, const BookingOptions &options);
+
 // The scan field's text ended with Enter: a quantity suffix, a login code,
 // a special code, an article code (booked, marked, opened, ordered or
 // searched by the scan mode), a storage place, or an unknown code. Changes

@@ -1,5 +1,7 @@
 #include "core/printing/protocol_print.h"
 
+#include "core/printing/table_print.h"
+
 #include "core/booking/journal_filter.h"
 #include "core/printing/fixed_resolution.h"
 
@@ -100,108 +102,22 @@ int printReceiptsIssues(Canvas &canvas, const ReceiptsIssuesPrintSettings &s,
                         i18n::Translator &translator, const base::FormatSettings &format, int page, bool printing)
 {
     using Settings = ReceiptsIssuesPrintSettings;
-    PeriodPages pages(canvas, print, page, printing);
-    pages.heading(periodHeading(s.heading, s.appendPeriod, s.from, s.to, translator, format));
-
-    const QChar sep = format.decimalSeparator;
-    auto values = [&](const booking::ReceiptsIssuesEntry &e) {
-        return std::array<QString, Settings::kColumns>{e.name,
-                                                       e.barcode,
-                                                       e.number,
-                                                       e.before.toString(sep),
-                                                       e.receipts.toString(sep),
-                                                       e.issues.toString(sep),
-                                                       e.after.toString(sep)};
-    };
-    std::array<QString, Settings::kColumns> titles;
+    TextTable table;
+    table.heading = periodHeading(s.heading, s.appendPeriod, s.from, s.to, translator, format);
     for (int k = 0; k < Settings::kColumns; ++k)
-        titles[std::size_t(k)] = translator.message(169 + k);
-
-    // A4 at 12 points does not hold seven columns of long names: the table
-    // font is made smaller until the table fits between the margins (not
-    // below 6 points), and what still does not fit is cut from the text
-    // columns, so no figure is lost past the right edge.
-    const int gap = FixedResolution::mmRounded(5);
-    const int room = std::max(0, pages.u.pageWidth() - 2 * pages.M);
-    Font body = pages.p.bodyFont;
-    Font bold = body;
-    std::array<int, Settings::kColumns> width{};
-    auto measure = [&] {
-        bold = body;
-        bold.bold = true;
-        for (int k = 0; k < Settings::kColumns; ++k)
-            width[std::size_t(k)] = pages.u.textWidth(bold, titles[std::size_t(k)]);
-        for (const auto &e : entries) {
-            const auto v = values(e);
-            for (int k = 0; k < Settings::kColumns; ++k)
-                if (s.columns[std::size_t(k)])
-                    width[std::size_t(k)] = std::max(width[std::size_t(k)], pages.u.textWidth(body, v[std::size_t(k)]));
-        }
-    };
-    auto tableWidth = [&] {
-        int total = 0;
+        if (s.columns[std::size_t(k)])
+            table.titles << translator.message(169 + k);
+    const QChar sep = format.decimalSeparator;
+    for (const auto &e : entries) {
+        const QString values[] = {e.name, e.barcode, e.number, e.before.toString(sep), e.receipts.toString(sep),
+                                  e.issues.toString(sep), e.after.toString(sep)};
+        QStringList row;
         for (int k = 0; k < Settings::kColumns; ++k)
             if (s.columns[std::size_t(k)])
-                total += (total > 0 ? gap : 0) + width[std::size_t(k)];
-        return total;
-    };
-    measure();
-    while (tableWidth() > room && body.pointSize > 6) {
-        body.pointSize = std::max(6.0, body.pointSize - 0.5);
-        measure();
+                row << values[k];
+        table.rows.push_back(row);
     }
-    for (const int k : {Settings::Article, Settings::Barcode, Settings::Number}) {
-        const int excess = tableWidth() - room;
-        if (excess <= 0)
-            break;
-        if (s.columns[std::size_t(k)])
-            width[std::size_t(k)] = std::max(0, width[std::size_t(k)] - excess);
-    }
-    // The longest start of `text` that fits `room`, marked as cut.
-    auto fitted = [&](const Font &font, const QString &text, int room) {
-        if (pages.u.textWidth(font, text) <= room)
-            return text;
-        const QString cut = QStringLiteral("...");
-        qsizetype lo = 0, hi = text.size();
-        while (lo < hi) {
-            const qsizetype mid = (lo + hi + 1) / 2;
-            if (pages.u.textWidth(font, text.left(mid) + cut) <= room)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        return lo > 0 || pages.u.textWidth(font, cut) <= room ? text.left(lo) + cut : QString();
-    };
-    auto row = [&](const Font &font, const std::array<QString, Settings::kColumns> &cells) {
-        int x = pages.M;
-        for (int k = 0; k < Settings::kColumns; ++k) {
-            if (!s.columns[std::size_t(k)])
-                continue;
-            if (pages.drawing())
-                pages.u.textOut(font, x, pages.y, fitted(font, cells[std::size_t(k)], width[std::size_t(k)]));
-            x += gap + width[std::size_t(k)];
-        }
-    };
-    const int boldLine = pages.u.textHeight(bold, QStringLiteral("L"));
-    const int bodyLine = pages.u.textHeight(body, QStringLiteral("L"));
-    auto titleRow = [&] {
-        row(bold, titles);
-        pages.y += 2 * boldLine;
-    };
-
-    titleRow();
-    bool full = false;
-    for (const auto &e : entries) {
-        if (full) {
-            pages.newPage();
-            titleRow();
-        }
-        row(body, values(e));
-        pages.y += bodyLine;
-        full = pages.y + bodyLine >= pages.pageH - pages.M;
-    }
-    canvas.setFont(pages.p.bodyFont);
-    return pages.pageNo;
+    return printTextTable(canvas, table, print, page, printing);
 }
 
 }  // namespace morvane::printing

@@ -204,4 +204,19 @@ QString nextDocumentName(const app::Workspace &ws, DocumentKind kind)
     return folder + (kind == DocumentKind::Odt ? QStringLiteral("/Bestellung.odt") : QStringLiteral("/Bestellung.docx"));
 }
 
+QString shippedTemplateFile(const app::Workspace &ws, DocumentKind kind, QString *error)
+{
+    const QString path = QFileInfo(nextDocumentName(ws, kind)).absolutePath()
+                         + (kind == DocumentKind::Odt ? QStringLiteral("/Vorlage.odt") : QStringLiteral("/Vorlage.docx"));
+    if (QFileInfo::exists(path))
+        return path;
+    const base::AtomicFile::Result written = base::AtomicFile::write(path, defaultDocumentTemplate(kind));
+    if (!written) {
+        if (error)
+            *error = written.error;
+        return {};
+    }
+    return path;
+}
+
 }  // namespace morvane::purchasing

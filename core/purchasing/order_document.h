@@ -77,4 +77,10 @@ bool storeTemplateChoice(const app::Workspace &ws, const QString &templateFile);
 // per-user folder, made when missing; the wanted name of the next one.
 QString nextDocumentName(const app::Workspace &ws, DocumentKind kind);
 
+// The shipped template as a file beside the order documents
+// ("Bestellungen/Vorlage.odt" or ".docx"), written when it is not there
+// yet. One that is there is kept, so a user's changes to it stay. Empty,
+// and the reason in `error`, when it cannot be written.
+QString shippedTemplateFile(const app::Workspace &ws, DocumentKind kind, QString *error = nullptr);
+
 }  // namespace morvane::purchasing

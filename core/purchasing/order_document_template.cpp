@@ -540,6 +540,8 @@ std::optional<QString> documentText(const QByteArray &documentBytes, DocumentKin
 
 QByteArray defaultDocumentTemplate(DocumentKind kind)
 {
+    // The heading line is set apart; every other line is body text.
+    const QString heading = QStringLiteral("Bestellung");
     const QStringList address = {
         QStringLiteral("%%COMPANY%%"),
         QStringLiteral("%%TITLE%% %%FIRSTNAME%% %%NAME%%"),
@@ -553,16 +555,25 @@ QByteArray defaultDocumentTemplate(DocumentKind kind)
         QString(),
         QStringLiteral("Kundennummer: %%CUSTOMERNO%%"),
         QString(),
-        QStringLiteral("Bestellung"),
+        heading,
         QString(),
         QStringLiteral("%%ORDERTEXT%%"),
     };
+    // A4 with 2.5 cm margins and one sans-serif font in both formats, so the
+    // page looks the same whichever word processor opens it.
     QMap<QString, QByteArray> entries;
     QStringList order;
     if (kind == DocumentKind::Odt) {
         QByteArray body;
         for (const QString &line : address)
-            body += "<text:p>" + escaped(line).toUtf8() + "</text:p>";
+            body += (line == heading ? "<text:p text:style-name=\"Heading\">" : "<text:p text:style-name=\"Body\">")
+                    + escaped(line).toUtf8() + "</text:p>";
+        const QByteArray ns =
+            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+            "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+            "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\"";
         entries[QStringLiteral("mimetype")] = "application/vnd.oasis.opendocument.text";
         entries[QStringLiteral("META-INF/manifest.xml")] =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -571,17 +582,48 @@ QByteArray defaultDocumentTemplate(DocumentKind kind)
             "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
             "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
             "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+            "<manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>"
             "</manifest:manifest>";
+        entries[QStringLiteral("styles.xml")] =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<office:document-styles " + ns + ">"
+            "<office:font-face-decls>"
+            "<style:font-face style:name=\"Liberation Sans\" svg:font-family=\"'Liberation Sans', Arial\" "
+            "style:font-family-generic=\"swiss\"/>"
+            "</office:font-face-decls>"
+            "<office:styles>"
+            "<style:default-style style:family=\"paragraph\">"
+            "<style:text-properties style:font-name=\"Liberation Sans\" fo:font-size=\"11pt\" fo:language=\"de\" "
+            "fo:country=\"DE\"/></style:default-style>"
+            "<style:style style:name=\"Body\" style:family=\"paragraph\">"
+            "<style:paragraph-properties fo:margin-top=\"0cm\" fo:margin-bottom=\"0cm\"/></style:style>"
+            "<style:style style:name=\"Heading\" style:family=\"paragraph\" style:parent-style-name=\"Body\">"
+            "<style:paragraph-properties fo:margin-top=\"0.4cm\" fo:margin-bottom=\"0.2cm\"/>"
+            "<style:text-properties fo:font-size=\"16pt\" fo:font-weight=\"bold\"/></style:style>"
+            "</office:styles>"
+            "<office:automatic-styles>"
+            "<style:page-layout style:name=\"A4\">"
+            "<style:page-layout-properties fo:page-width=\"21cm\" fo:page-height=\"29.7cm\" "
+            "style:print-orientation=\"portrait\" fo:margin-top=\"2.5cm\" fo:margin-bottom=\"2cm\" "
+            "fo:margin-left=\"2.5cm\" fo:margin-right=\"2cm\"/></style:page-layout>"
+            "</office:automatic-styles>"
+            "<office:master-styles>"
+            "<style:master-page style:name=\"Standard\" style:page-layout-name=\"A4\"/>"
+            "</office:master-styles>"
+            "</office:document-styles>";
         entries[QStringLiteral("content.xml")] =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+            "<office:document-content " + ns + ">"
             "<office:body><office:text>" + body + "</office:text></office:body></office:document-content>";
-        order = {QStringLiteral("mimetype"), QStringLiteral("META-INF/manifest.xml"), QStringLiteral("content.xml")};
+        order = {QStringLiteral("mimetype"), QStringLiteral("META-INF/manifest.xml"), QStringLiteral("styles.xml"),
+                 QStringLiteral("content.xml")};
     } else {
         QByteArray body;
         for (const QString &line : address)
-            body += "<w:p><w:r><w:t xml:space=\"preserve\">" + escaped(line).toUtf8() + "</w:t></w:r></w:p>";
+            body += (line == heading ? QByteArray("<w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr>")
+                                     : QByteArray("<w:p>"))
+                    + "<w:r><w:t xml:space=\"preserve\">" + escaped(line).toUtf8() + "</w:t></w:r></w:p>";
+        const QByteArray w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
         entries[QStringLiteral("[Content_Types].xml")] =
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -589,6 +631,8 @@ QByteArray defaultDocumentTemplate(DocumentKind kind)
             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
             "<Override PartName=\"/word/document.xml\" "
             "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+            "<Override PartName=\"/word/styles.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
             "</Types>";
         entries[QStringLiteral("_rels/.rels")] =
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -596,11 +640,34 @@ QByteArray defaultDocumentTemplate(DocumentKind kind)
             "<Relationship Id=\"rId1\" "
             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
             "Target=\"word/document.xml\"/></Relationships>";
+        entries[QStringLiteral("word/_rels/document.xml.rels")] =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+            "Target=\"styles.xml\"/></Relationships>";
+        entries[QStringLiteral("word/styles.xml")] =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<w:styles " + w + ">"
+            "<w:docDefaults><w:rPrDefault><w:rPr>"
+            "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\" w:eastAsia=\"Arial\"/>"
+            "<w:sz w:val=\"22\"/><w:szCs w:val=\"22\"/><w:lang w:val=\"de-DE\"/></w:rPr></w:rPrDefault>"
+            "<w:pPrDefault><w:pPr><w:spacing w:before=\"0\" w:after=\"0\"/></w:pPr></w:pPrDefault>"
+            "</w:docDefaults>"
+            "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+            "<w:style w:type=\"paragraph\" w:styleId=\"Title\"><w:name w:val=\"Title\"/>"
+            "<w:basedOn w:val=\"Normal\"/><w:pPr><w:spacing w:before=\"240\" w:after=\"120\"/></w:pPr>"
+            "<w:rPr><w:b/><w:sz w:val=\"32\"/><w:szCs w:val=\"32\"/></w:rPr></w:style>"
+            "</w:styles>";
         entries[QStringLiteral("word/document.xml")] =
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-            "<w:body>" + body + "</w:body></w:document>";
+            "<w:document " + w + "><w:body>" + body +
+            "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+            "<w:pgMar w:top=\"1417\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1417\" w:header=\"708\" "
+            "w:footer=\"708\" w:gutter=\"0\"/></w:sectPr>"
+            "</w:body></w:document>";
         order = {QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
+                 QStringLiteral("word/_rels/document.xml.rels"), QStringLiteral("word/styles.xml"),
                  QStringLiteral("word/document.xml")};
     }
     QString error;

@@ -7,6 +7,7 @@
 #include "ui/booking/booking_actions.h"
 #include "ui/booking/booking_import_form.h"
 #include "ui/booking/inventory_form.h"
+#include "ui/booking/scan_actions.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -84,14 +85,21 @@ void InventoryActions::Inventur1Click(bool onePlace)
     app::Workspace &ws = form_.workspace();
     QString place;
     if (onePlace) {
-        bool ok = false;
-        place = QInputDialog::getItem(&form_, ws.translator.translate(QStringLiteral("Lagerplatz")),
-                                      ws.translator.translate(QStringLiteral("Lagerplatz:")),
-                                      booking::inventoryPlaces(ws.articles), 0, false, &ok);
-        if (!ok)
+        QInputDialog dialog(&form_);
+        dialog.setObjectName(QStringLiteral("LagerplatzDialog"));
+        dialog.setWindowTitle(ws.translator.translate(QStringLiteral("Lagerplatz")));
+        dialog.setLabelText(ws.translator.translate(QStringLiteral("Lagerplatz:")));
+        dialog.setComboBoxItems(booking::inventoryPlaces(ws.articles));
+        dialog.setComboBoxEditable(false);
+        dialog.setCancelButtonText(ws.translator.translate(QStringLiteral("Abbrechen")));
+        if (dialog.exec() != QDialog::Accepted)
             return;
+        place = dialog.textValue();
     }
     TInventurForm inventur(ws, session_, *form_.bookingActions(), onePlace ? &place : nullptr, &form_);
+    inventur.setPrinter(&form_.generalPrinter());
+    if (ScanActions *scan = form_.scanActions())
+        inventur.setCommaQuantity(scan->scanOptions().commaQuantity);
     inventur.exec();
     if (BookingActions *b = form_.bookingActions(); b && b->reloadList)
         b->reloadList();

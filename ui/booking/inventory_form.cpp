@@ -4,15 +4,20 @@
 #include "core/transfer/transfer_settings.h"
 #include "ui/base/number_spin_box.h"
 #include "ui/booking/booking_actions.h"
+#include "ui/booking/inventur_drucken_form.h"
+#include "ui/booking/mehrere_barcodes_form.h"
+#include "ui/booking/select_artikel_form.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -39,7 +44,7 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
       ZugangCheck(new QRadioButton(QStringLiteral("Menge erhöhen"), this)),
       AbgangCheck(new QRadioButton(QStringLiteral("Menge verringern "), this)),
       VerknCheck(new QCheckBox(QStringLiteral("Verknüpfte Artikel"), this)), ProtokollMemo(new QPlainTextEdit(this)),
-      ws_(ws), session_(session), booking_(booking), rows_(booking::buildInventory(ws.articles, place))
+      ws_(ws), session_(session), booking_(booking), rows_(booking::buildInventory(ws.articles, ws.format, place))
 {
     setObjectName(QStringLiteral("TInventurForm"));
     i18n::Translator &t = ws.translator;
@@ -72,14 +77,22 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
         showRow(i);
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), List, [this] { List->selectAll(); });
 
+    chooseArticle = [this](const std::vector<booking::ArticleChoice> &entries) {
+        return TSelectArtikelForm(ws_, this).choose(entries);
+    };
+
     auto *buchen = button(this, "BuchenBtn", "Abgang/Zugang buchen");
+    auto *mehrere = button(this, "MehrereBarcodesBtn", "Mehrere Barcodes vom Scanner per Tastatureingabe übertragen...");
+    auto *drucken = button(this, "DruckenBtn", "Drucken");
     auto *soll = button(this, "SollBtn", "Ist Bestände aus Soll Beständen  übernehmen");
     auto *nicht = button(this, "NichtBtn", "Ist Bestände markierter Artikel auf \"nicht überprüft\" setzen");
     auto *export_ = button(this, "ExportBtn", "Exportieren als CSV....");
     auto *abbrechen = button(this, "AbbrechenBtn", "Beenden und neue Bestände nicht übernehmen");
     auto *uebertragen = button(this, "UebertragenBtn", "Beenden und Ist Bestände übertragen");
-    for (QPushButton *b : {buchen, soll, nicht, export_, abbrechen, uebertragen})
+    for (QPushButton *b : {buchen, mehrere, soll, nicht, export_, drucken, abbrechen, uebertragen})
         b->setText(t.translate(b->text()));
+    connect(mehrere, &QPushButton::clicked, this, &TInventurForm::MehrereBarcodesBtnClick);
+    connect(drucken, &QPushButton::clicked, this, &TInventurForm::DruckenBtnClick);
     connect(buchen, &QPushButton::clicked, this, &TInventurForm::BuchenBtnClick);
     connect(soll, &QPushButton::clicked, this, &TInventurForm::SollUebernehmenBtnClick);
     connect(nicht, &QPushButton::clicked, this, &TInventurForm::NichtUeberprueftBtnClick);
@@ -97,9 +110,13 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
     input->addWidget(AbgangCheck);
     input->addWidget(VerknCheck);
     input->addWidget(buchen);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {soll, nicht, export_, abbrechen, uebertragen})
-        buttons->addWidget(b);
+    // Two rows, so the window fits a small screen.
+    auto *buttons = new QGridLayout;
+    int at = 0;
+    for (QPushButton *b : {mehrere, soll, nicht, export_, drucken, abbrechen, uebertragen}) {
+        buttons->addWidget(b, at / 4, at % 4);
+        ++at;
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(input);
     layout->addWidget(List, 1);
@@ -148,17 +165,66 @@ void TInventurForm::count(int row)
     ArtNrEd->setFocus();
 }
 
-void TInventurForm::ArtNrEdEnter()
+void TInventurForm::scan(const QString &text)
 {
-    const std::vector<int> found = booking::findInventoryRows(rows_, ArtNrEd->text().trimmed());
+    QString code = text.trimmed();
+    if (commaQuantity_) {
+        const booking::CommaQuantity cq = booking::splitCommaQuantity(ws_, code, booking_.bookingOptions());
+        if (cq.refused)
+            return;
+        code = cq.code;
+        if (cq.quantity)
+            MengeEd->setValue(cq.quantity->toDouble());
+    }
+    const std::vector<int> found = booking::findInventoryRows(rows_, code);
     if (found.empty())
         return;
-    const int row = found.front();
+    int row = found.front();
+    if (found.size() > 1) {
+        const booking::InventoryChoices choices = booking::inventoryChoices(ws_.articles, rows_, found);
+        if (choices.entries.empty())
+            return;
+        const std::optional<int> chosen = chooseArticle(choices.entries);
+        if (!chosen || *chosen < 0 || std::size_t(*chosen) >= choices.rows.size())
+            return;
+        row = choices.rows[std::size_t(*chosen)];
+    }
     List->clearSelection();
     List->selectRow(row);
     List->scrollToItem(List->item(row, 0), QAbstractItemView::PositionAtCenter);
     count(row);
+}
+
+void TInventurForm::ArtNrEdEnter()
+{
+    scan(ArtNrEd->text());
     ArtNrEd->clear();
+}
+
+void TInventurForm::scanCodes(const QStringList &codes)
+{
+    for (const QString &code : codes)
+        scan(code);
+}
+
+void TInventurForm::MehrereBarcodesBtnClick()
+{
+    // The only-once choices belong to bookings; a count asks nothing.
+    TMehrereBarcodesForm dialog(ws_.translator, this);
+    for (QWidget *w : std::initializer_list<QWidget *>{dialog.KundeCheck, dialog.KostenCheck, dialog.AbfragenCheck})
+        w->setVisible(false);
+    if (dialog.exec() == QDialog::Accepted)
+        scanCodes(dialog.codes());
+}
+
+void TInventurForm::DruckenBtnClick()
+{
+    if (!printer_) {
+        ownPrinter_ = std::make_unique<QPrinter>();
+        printer_ = ownPrinter_.get();
+    }
+    TInventurDruckenForm dialog(ws_, *printer_, rows_, session_.userName, this);
+    dialog.exec();
 }
 
 void TInventurForm::BuchenBtnClick()

@@ -4,10 +4,15 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 class QCheckBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -30,7 +35,20 @@ public:
 
     const std::vector<booking::InventoryRow> &rows() const { return rows_; }
 
+    // The printer "Drucken" prints on; without one the window keeps its own.
+    void setPrinter(QPrinter *printer) { printer_ = printer; }
+    // "Menge beim Barcode nach einem Komma mit übergeben" of the scan menu.
+    void setCommaQuantity(bool on) { commaQuantity_ = on; }
+    // "Artikel auswählen" when a scan finds several rows: the chosen entry,
+    // nullopt on Cancel. Replaceable for tests.
+    std::function<std::optional<int>(const std::vector<booking::ArticleChoice> &)> chooseArticle;
+
+    // Each text as a scan ended with Enter.
+    void scanCodes(const QStringList &codes);
+
     void ArtNrEdEnter();
+    void MehrereBarcodesBtnClick();
+    void DruckenBtnClick();
     void BuchenBtnClick();
     void SollUebernehmenBtnClick();
     void NichtUeberprueftBtnClick();
@@ -47,6 +65,7 @@ public:
     QPlainTextEdit *ProtokollMemo;
 
 private:
+    void scan(const QString &text);
     void count(int row);
     void showRow(int row);
     std::vector<int> selectedRows() const;
@@ -55,6 +74,9 @@ private:
     const settings::Session &session_;
     BookingActions &booking_;
     std::vector<booking::InventoryRow> rows_;
+    QPrinter *printer_ = nullptr;
+    std::unique_ptr<QPrinter> ownPrinter_;
+    bool commaQuantity_ = true;
 };
 
 }  // namespace morvane::ui

@@ -30,7 +30,7 @@ const char *const kChoose = "Word Vorlage auswählen...";
 
 OrderDocumentActions::OrderDocumentActions(TMainForm &form)
     : QObject(&form), launcher(std::make_unique<app::ProcessLauncher>()), form_(form),
-      form_template_(new TWordVorlageForm(form.workspace().translator, &form))
+      form_template_(new TWordVorlageForm(form.workspace(), &form))
 {
     addMenu();
 }

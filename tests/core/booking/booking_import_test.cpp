@@ -26,11 +26,16 @@ TEST(BookingLineValues, SplitsPlainAndQuotedLines)
         {"", {}},
         {"\"4711\",\"2.5\"", {s("4711"), s("2.5")}},
         {"\"A\";7;\"B\"", {s("A"), s("7"), s("B")}},
-        {"\"A\";7;8;\"B\";9", {s("A"), s("7"), s("8"), s("B")}},  // unquoted values after the last quoted one are dropped
-        {"\"A\";\"B", {s("A")}},  // an unterminated value is dropped
+        // A quoted name before an unquoted quantity, as spreadsheets write
+        // it: the quantity is read, not dropped.
+        {"\"A\";7;8;\"B\";9", {s("A"), s("7"), s("8"), s("B"), s("9")}},
+        {"\"Schraube\";3", {s("Schraube"), s("3")}},
+        {"\"A\";\"B", {s("A"), s("B")}},  // an unterminated value runs to the end of the line
         {"\"4711\";\"3\"", {s("4711"), s("3")}},
-        {"a\\nb;c\\\\rd;e\\x;f\\", {s("a\nb"), s("c\rd"), s("e\\x"), s("f\\")}},
-        {"x\"\"\"y;z", {s("x\"y"), s("z")}},
+        {"\"a;b\",\"say \"\"hi\"\"\";2", {s("a;b"), s("say \"hi\""), s("2")}},
+        // The escapes of the program's own CSV files: "\\" is one backslash.
+        {"a\\nb;c\\\\rd;e\\x;f\\", {s("a\nb"), s("c\\rd"), s("e\\x"), s("f\\")}},
+        {"x\"\"\"y;z", {s("x\"\"y"), s("z")}},  // a doubled quote is one; the odd one stays
     };
     for (const Case &c : cases)
         EXPECT_EQ(bookingLineValues(s(c.line)), c.values) << c.line;

@@ -49,8 +49,11 @@ struct Inventory : ::testing::Test {
 
 TEST_F(Inventory, CountingFillsIstSummeAndDifferenz)
 {
-    std::vector<InventoryRow> rows = buildInventory(ws().articles);
+    std::vector<InventoryRow> rows = buildInventory(ws().articles, ws().format);
     ASSERT_EQ(rows.size(), 3u);
+    // Nothing counted yet: the whole stock is missing.
+    EXPECT_EQ(rows[1].columns[IDifference], s("-5,00"));
+    EXPECT_EQ(rows[1].columns[ISumme], s("0"));
     count(rows, 0, "4");
     count(rows, 0, "1", Direction::Issue);
     EXPECT_EQ(rows[0].columns[IIst], s("3,00"));
@@ -58,7 +61,7 @@ TEST_F(Inventory, CountingFillsIstSummeAndDifferenz)
     EXPECT_EQ(rows[0].columns[IDifference], s("-2,00"));
     // A storage place's count holds its articles only; codes are found in any case.
     const QString place = s("A");
-    EXPECT_EQ(buildInventory(ws().articles, &place).size(), 2u);
+    EXPECT_EQ(buildInventory(ws().articles, ws().format, &place).size(), 2u);
     EXPECT_EQ(inventoryPlaces(ws().articles), (QStringList{s("A"), s("B")}));
     EXPECT_EQ(findInventoryRows(rows, s("400")), std::vector<int>{1});
     EXPECT_EQ(findInventoryRows(rows, s("3")), std::vector<int>{2});
@@ -69,7 +72,7 @@ TEST_F(Inventory, ASetCountsItsComponentsOnTheirFirstRowOnly)
     // The set "1" holds three of "400" (barcode) per piece, and "400" one "3".
     const std::vector<SetLink> links = {{s("1"), s("400"), s("3"), s("")}, {s("400"), s("3"), s("x"), s("")},
                                         {s("1"), s("3"), s("5"), s("1")}};
-    std::vector<InventoryRow> rows = buildInventory(ws().articles);
+    std::vector<InventoryRow> rows = buildInventory(ws().articles, ws().format);
     rows.push_back(rows[1]);  // "400" twice in the list
     count(rows, 0, "2", Direction::Receipt, links);
     EXPECT_EQ(rows[0].columns[IIst], s("2,00"));
@@ -80,7 +83,7 @@ TEST_F(Inventory, ASetCountsItsComponentsOnTheirFirstRowOnly)
 
 TEST_F(Inventory, TakeoverBooksTheDifferencesWithCustomerInventur)
 {
-    std::vector<InventoryRow> rows = buildInventory(ws().articles);
+    std::vector<InventoryRow> rows = buildInventory(ws().articles, ws().format);
     count(rows, 0, "3");   // 5 held: an issue of 2
     count(rows, 1, "5");   // as held: nothing
     count(rows, 2, "9");   // not checked after all: nothing
@@ -102,7 +105,7 @@ TEST_F(Inventory, TakeoverBooksTheDifferencesWithCustomerInventur)
 
 TEST_F(Inventory, TakeoverAfterAnotherSaveBooksTheRightArticles)
 {
-    std::vector<InventoryRow> rows = buildInventory(ws().articles);
+    std::vector<InventoryRow> rows = buildInventory(ws().articles, ws().format);
     markNotChecked(rows, {0}, ws().translator.message(192));
     count(rows, 1, "8");  // Mutter: 5 held, 8 counted
     count(rows, 2, "4");  // Dübel: 7 held, 4 counted
@@ -124,7 +127,7 @@ TEST_F(Inventory, TakeoverAfterAnotherSaveBooksTheRightArticles)
 
 TEST_F(Inventory, SollAsIstBooksNothing)
 {
-    std::vector<InventoryRow> rows = buildInventory(ws().articles);
+    std::vector<InventoryRow> rows = buildInventory(ws().articles, ws().format);
     takeSollAsIst(rows, {}, ws().format);
     EXPECT_EQ(rows[0].columns[IIst], s("5"));
     EXPECT_EQ(rows[0].columns[IDifference], s("0,00"));
@@ -166,7 +169,7 @@ TEST_F(Inventory, CleanUpsRemoveOnlyEmptyArticlesAndSave)
 
 TEST_F(Inventory, ExportWritesEveryRowQuotedAndNamesAFileItCannotWrite)
 {
-    std::vector<InventoryRow> rows = buildInventory(ws().articles);
+    std::vector<InventoryRow> rows = buildInventory(ws().articles, ws().format);
     rows.resize(1);
     rows[0].name = s("Schraube \"M4\"");
     const QString path = t.path(s("inventur.csv"));

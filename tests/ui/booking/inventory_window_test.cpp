@@ -5,10 +5,16 @@
 #include "ui/app/main_form.h"
 #include "ui/booking/booking_import_form.h"
 #include "ui/booking/inventory_form.h"
+#include "ui/booking/inventur_drucken_form.h"
+#include "ui/printing/print_preview_form.h"
 
 #include "support/temp_workspace.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -74,6 +80,97 @@ TEST_F(InventoryWindow, ScansCountAndTheTakeoverBooksTheDifference)
     const auto journal = booking::readJournal(ws);
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0][booking::JCustomer], s("Inventur"));
+}
+
+// Two articles share the barcode 4711: the choice decides which one is
+// counted, Cancel counts nothing; a comma suffix is the quantity, and the
+// multi-code lines count as scans one after the other.
+TEST_F(InventoryWindow, ScansWithQuantitySuffixChoiceAndSeveralCodes)
+{
+    app::Workspace &ws = form->workspace();
+    ws.articles.push_back(makeArticle(s("Schraube lang"), {{ArtikelNr, s("9")}, {Barcode, s("4711")}, {Menge, s("1")}}));
+    const settings::Session session;
+    ui::TInventurForm inventur(ws, session, *form->bookingActions(), nullptr, form.get());
+    std::vector<std::vector<QString>> offered;
+    std::optional<int> answer = 1;
+    inventur.chooseArticle = [&](const std::vector<booking::ArticleChoice> &entries) {
+        std::vector<QString> names;
+        for (const booking::ArticleChoice &e : entries)
+            names.push_back(ws.articles[std::size_t(e.row)].name);
+        offered.push_back(names);
+        return answer;
+    };
+    inventur.show();
+    ASSERT_EQ(inventur.List->rowCount(), 3);
+
+    QTest::keyClicks(inventur.ArtNrEd, s("4711,3"));
+    QTest::keyClick(inventur.ArtNrEd, Qt::Key_Return);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], (std::vector<QString>{s("Schraube"), s("Schraube lang")}));
+    EXPECT_EQ(inventur.List->item(0, 4)->text(), s("0"));
+    EXPECT_EQ(inventur.List->item(2, 4)->text(), s("3,00"));
+    EXPECT_EQ(inventur.MengeEd->value(), 3.0);
+
+    answer.reset();
+    QTest::keyClicks(inventur.ArtNrEd, s("4711"));
+    QTest::keyClick(inventur.ArtNrEd, Qt::Key_Return);
+    EXPECT_EQ(inventur.List->item(0, 4)->text(), s("0"));
+    EXPECT_EQ(inventur.List->item(2, 4)->text(), s("3,00"));
+
+    // The multi-code lines: "8,2" sets the quantity 2 for it and what follows.
+    inventur.scanCodes({s("8,2"), s(""), s("unbekannt"), s("8")});
+    EXPECT_EQ(inventur.List->item(1, 4)->text(), s("4,00"));
+
+    // Without the comma option the whole text is the code.
+    inventur.setCommaQuantity(false);
+    inventur.scanCodes({s("8,1")});
+    EXPECT_EQ(inventur.List->item(1, 4)->text(), s("4,00"));
+}
+
+// "Drucken" opens "Inventur drucken"; its preview shows the counted list.
+TEST_F(InventoryWindow, PrintDialogPreviewsTheCount)
+{
+    app::Workspace &ws = form->workspace();
+    const settings::Session session;
+    ui::TInventurForm inventur(ws, session, *form->bookingActions(), nullptr, form.get());
+    inventur.show();
+    inventur.scanCodes({s("7")});
+
+    int previewPages = 0;
+    QImage page;
+    bool sawDialog = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *top = QApplication::activeModalWidget();
+        if (auto *preview = qobject_cast<ui::TPrintPreviewForm *>(top)) {
+            previewPages = preview->pageCount();
+            page = preview->pageImage();
+            preview->reject();
+        } else if (auto *dialog = qobject_cast<ui::TInventurDruckenForm *>(top)) {
+            if (sawDialog) {
+                dialog->reject();
+                return;
+            }
+            sawDialog = true;
+            EXPECT_EQ(dialog->settings().heading, s("Inventur"));
+            EXPECT_TRUE(dialog->columnBoxes[0]->isChecked());
+            EXPECT_FALSE(dialog->columnBoxes[booking::IMaker + 1]->isChecked());
+            // Clicked after this timer's turn, so the timer can reach the preview.
+            QTimer::singleShot(0, dialog->findChild<QPushButton *>(s("VorschauBtn")), &QPushButton::click);
+        }
+    });
+    driver.start(20);
+    inventur.findChild<QPushButton *>(s("DruckenBtn"))->click();
+    driver.stop();
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(previewPages, 1);
+    ASSERT_FALSE(page.isNull());
+    // Something was drawn on the white page.
+    bool ink = false;
+    for (int y = 0; y < page.height() && !ink; y += 2)
+        for (int x = 0; x < page.width() && !ink; x += 2)
+            ink = qGray(page.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink);
 }
 
 }  // namespace
