@@ -1,5 +1,7 @@
 #include "core/sales/delivery_print.h"
 
+#include "core/printing/picture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,17 @@ namespace morvane::sales {
 
 using base::Decimal;
 using printing::Canvas;
+
+QStringList customerLines(const Address &a)
+{
+    QString person = a.salutation;
+    for (const QString &part : {a.firstName, a.surname}) {
+        if (!person.isEmpty())
+            person += u' ';
+        person += part;
+    }
+    return {a.company, person, a.street, a.postcode + u' ' + a.town, a.country};
+}
 
 QString deliveryHeading(const app::Workspace &ws, const DeliveryPrintSettings &settings)
 {
@@ -163,6 +176,16 @@ void drawDelivery(Canvas &canvas, app::Workspace &ws, const DeliveryRows &rows, 
     Table table(ws, rows, settings);
     int y = m;
     canvas.setFont(settings.bodyFont);
+    // A logo that cannot be loaded is left out and takes no room.
+    if (rows.kind() == DeliveryKind::DeliveryNote && !settings.logoFile.isEmpty()) {
+        const auto logo = printing::Picture::load(settings.logoFile);
+        if (logo.ok() && logo.image.width > 0) {
+            const int width = int(settings.logoWidth / 25.39995 * dpi);
+            const int height = int(qint64(width) * logo.image.height / logo.image.width);
+            canvas.stretchDraw({m, m, m + width, m + height}, logo.image);
+            y += height + lineHeight();
+        }
+    }
     for (const QString &line : linesOf(settings.startText)) {
         canvas.textOut(m, y, line);
         y += lineHeight();
