@@ -206,6 +206,7 @@ TEST_F(DeliveryWindows, UnknownCodesAndHandEntryGoThroughTheNewArticleDialog)
         asked << code;
         ws().articles.push_back(test::makeArticle(s("Neu"), {{articles::Barcode, code}, {articles::Menge, s("4")},
                                                              {articles::Chargennr, s("N1")}}));
+        EXPECT_EQ(articles::SaveFile(ws()), articles::SaveResult::Saved);
         return articles::ArticleIdentity::of(ws().articles, int(ws().articles.size()) - 1);
     };
     // The whole text, the quantity after the comma too, is the new barcode.
