@@ -109,9 +109,18 @@ void CollectingWindow::addButton(const char *caption, const char *name, std::fun
     buttons_->insertWidget(closeAt, b);
 }
 
+QLocale numberLocale(const base::FormatSettings &format)
+{
+    QLocale numbers = format.decimalSeparator == u',' ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    return numbers;
+}
+
 void CollectingWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The quantity is typed and shown with the workstation's separator.
+    quantity_->setLocale(numberLocale(main_.workspace().format));
     showRows();
     scan_->setFocus();
 }

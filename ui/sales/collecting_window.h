@@ -4,6 +4,7 @@
 #include "core/sales/delivery_rows.h"
 
 #include <QDialog>
+#include <QLocale>
 
 #include <functional>
 #include <optional>
@@ -19,6 +20,10 @@ class QVBoxLayout;
 namespace morvane::ui {
 
 class TMainForm;
+
+// The locale the number boxes type and show numbers in: the workstation's
+// decimal separator, no thousands separators.
+QLocale numberLocale(const base::FormatSettings &format);
 
 // What the three collecting windows (delivery note, goods receipt, packing
 // list) share: the scan box, the quantity box with its direction, the row

@@ -6,6 +6,7 @@
 #include "ui/app/window_state.h"
 #include "ui/booking/booking_actions.h"
 #include "ui/sales/article_chooser.h"
+#include "ui/sales/collecting_window.h"
 #include "ui/settings/user_actions.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@ TLieferscheineForm::TLieferscheineForm(TMainForm &main) : QDialog(&main), main_(
     DatumEd = new QDateEdit(main.workspace().clock.today());
     DatumEd->setObjectName(QStringLiteral("DatumEd"));
     DatumEd->setCalendarPopup(true);
+    DatumEd->setDisplayFormat(main.workspace().format.shortDateFormat);
     MengeEd = new QDoubleSpinBox;
     MengeEd->setObjectName(QStringLiteral("MengeEd"));
     MengeEd->setDecimals(2);
@@ -75,6 +77,7 @@ TLieferscheineForm::TLieferscheineForm(TMainForm &main) : QDialog(&main), main_(
 void TLieferscheineForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    MengeEd->setLocale(numberLocale(main_.workspace().format));
     BuchenBtn->setDefault(EnterBuchtCheck->isChecked());
     MengeEd->setFocus();
     MengeEd->selectAll();

@@ -45,6 +45,7 @@ void printRows(TMainForm &main, const sales::DeliveryRows &rows, const sales::De
 bool askPrintSettings(TMainForm &main, TLieferDruckForm &form, const std::optional<sales::DeliveryNumber> &taken)
 {
     form.printer = &main.generalPrinter();
+    form.DatumEd->setDisplayFormat(main.workspace().format.shortDateFormat);
     form.prepare(main.workspace().clock.today(), taken);
     return form.exec() == QDialog::Accepted;
 }

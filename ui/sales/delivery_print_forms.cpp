@@ -119,9 +119,9 @@ void DeliveryPrintDialog::finishPrintDialog(QLayout *controls, QLayout *extraBut
     all->addLayout(controls);
     all->addLayout(buttons);
     finish(all);
-    // OK prints.
-    if (auto *ok = findChild<QPushButton *>(QStringLiteral("OKBtn")))
-        ok->setText(translator_.translate(QStringLiteral("Drucken")));
+    // OK prints. (The logo dialog inside has an OK button of its own.)
+    if (auto *box = findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly))
+        box->button(QDialogButtonBox::Ok)->setText(translator_.translate(QStringLiteral("Drucken")));
 }
 
 void DeliveryPrintDialog::takePrintSettings(sales::DeliveryPrintSettings &s)

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -311,6 +312,10 @@ TEST_F(DeliveryWindows, PrintDialogKeepsItsSettingsButNotTheCustomer)
     // A goods receipt has no number, whatever the check box says.
     EXPECT_FALSE(settings.numbered);
     EXPECT_FALSE(again.NummerEd->isVisibleTo(&again));
+    // OK prints (and the logo dialog's own OK is left alone).
+    auto *box = again.findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->button(QDialogButtonBox::Ok)->text(), s("Drucken"));
 }
 
 TEST_F(DeliveryWindows, PackingListSearchAndStoragePlace)
