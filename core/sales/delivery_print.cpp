@@ -1,5 +1,6 @@
 #include "core/sales/delivery_print.h"
 
+#include "core/barcode/custom_ean.h"
 #include "core/printing/picture.h"
 
 #include <algorithm>
@@ -50,6 +51,9 @@ public:
     Table(app::Workspace &ws, const DeliveryRows &rows, const DeliveryPrintSettings &settings)
         : ws_(ws), settings_(settings), kind_(rows.kind())
     {
+        ean_.SetTypBarCode(barcode::typBarCodeFromInt(settings.barcodeType));
+        ean_.FontAutoSize = settings.barcodeAutoFontSize;
+        ean_.Font = settings.barcodeFont;
         if (kind_ == DeliveryKind::PackingList) {
             static constexpr int kTitles[] = {109, 110, 111, 112, 230, 185};
             for (int i = 0; i < 6; ++i)
@@ -71,9 +75,22 @@ public:
     {
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             columns_[c].width = canvas.textWidth(columns_[c].title);
+            if (isPicture(ids_[c])) {
+                columns_[c].width = std::max(columns_[c].width, printing::mmToDots(settings_.barcodeWidth, canvas.dpiX()));
+                continue;
+            }
             for (const DeliveryRow &r : rows)
                 columns_[c].width = std::max(columns_[c].width, canvas.textWidth(value(ids_[c], r)));
         }
+    }
+
+    // The height a row takes: a line, or the barcode picture and 2 mm.
+    int rowHeight(Canvas &canvas, const DeliveryRow &r, int line) const
+    {
+        for (const int id : ids_)
+            if (isPicture(id) && !r.barcode.isEmpty())
+                return std::max(line, printing::mmToDots(settings_.barcodeHeight + 2, canvas.dpiX()));
+        return line;
     }
 
     int width(int gap) const
@@ -92,9 +109,23 @@ public:
         }
     }
 
-    void row(Canvas &canvas, const DeliveryRow &r, int x, int y, int gap) const
+    void row(Canvas &canvas, const DeliveryRow &r, int x, int y, int gap)
     {
         for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (isPicture(ids_[c])) {
+                if (!r.barcode.isEmpty()) {
+                    const printing::Font font = canvas.font();
+                    const int dpi = canvas.dpiX();
+                    const int top = y + printing::mmToDots(1, dpi);
+                    ean_.SetBarCode(r.barcode);
+                    ean_.PrintToCanvas(canvas, {x, top, x + printing::mmToDots(settings_.barcodeWidth, dpi),
+                                                top + printing::mmToDots(settings_.barcodeHeight, dpi)});
+                    canvas.setPen(printing::Pen{});
+                    canvas.setFont(font);
+                }
+                x += gap + columns_[c].width;
+                continue;
+            }
             const QString text = value(ids_[c], r);
             const int at = columns_[c].right ? x + columns_[c].width - canvas.textWidth(text) : x;
             canvas.textOut(at, y, text);
@@ -103,6 +134,13 @@ public:
     }
 
 private:
+    // The barcode column drawn as a picture; a goods receipt prints the text.
+    bool isPicture(int id) const
+    {
+        return settings_.barcodePictures && kind_ != DeliveryKind::GoodsReceipt
+               && id == (kind_ == DeliveryKind::PackingList ? 3 : int(ColBarcode));
+    }
+
     void add(int id, int message, bool right)
     {
         columns_.push_back({ws_.translator.message(message), right, 0});
@@ -149,6 +187,7 @@ private:
     DeliveryKind kind_;
     std::vector<Column> columns_;
     std::vector<int> ids_;
+    barcode::TCustomEAN ean_;
 };
 
 QStringList linesOf(const QString &text)
@@ -251,7 +290,7 @@ void drawDelivery(Canvas &canvas, app::Workspace &ws, const DeliveryRows &rows, 
     header();
     for (const DeliveryRow &r : rows.rows()) {
         table.row(canvas, r, m, y, gap);
-        const int h = lineHeight();
+        const int h = table.rowHeight(canvas, r, lineHeight());
         y += h;
         breakIfFull(h);
     }

@@ -50,6 +50,13 @@ struct DeliveryPrintSettings {
     // "Logo hinterlegen...": an image above a delivery note, its width in mm.
     QString logoFile;
     double logoWidth = 70;
+    // "Barcode Einstellungen": the barcode column as a picture (never on a
+    // goods receipt), its size in mm, symbology and text font.
+    bool barcodePictures = false;
+    double barcodeWidth = 35, barcodeHeight = 15;
+    int barcodeType = 2;
+    bool barcodeAutoFontSize = true;
+    printing::Font barcodeFont{QStringLiteral("Tahoma"), 8};
 };
 
 // "Kunde aus Kundenverwaltung übernehmen..." of the print dialog: company;

@@ -130,6 +130,12 @@ void DeliveryPrintDialog::takePrintSettings(sales::DeliveryPrintSettings &s)
     s.margin = stored.margin;
     s.headingFont = stored.headingFont;
     s.bodyFont = stored.bodyFont;
+    s.barcodePictures = stored.barcodeAsPicture;
+    s.barcodeWidth = stored.barcodeWidth;
+    s.barcodeHeight = stored.barcodeHeight;
+    s.barcodeType = stored.barcodeType;
+    s.barcodeAutoFontSize = stored.barcodeAutoFontSize;
+    s.barcodeFont = stored.barcodeFont;
 }
 
 QCheckBox *DeliveryPrintDialog::columnCheck(const char *caption, int index, bool on)

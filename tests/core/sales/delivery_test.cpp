@@ -397,3 +397,44 @@ TEST_F(Delivery, LogoAboveTheDeliveryNoteAndNothingForAMissingFile)
     EXPECT_EQ(drawn[0].rect.width(), width);
     EXPECT_EQ(drawn[0].rect.height(), width / 2);
 }
+
+TEST_F(Delivery, BarcodePicturesTakeTheirHeightButNotOnGoodsReceipts)
+{
+    // An EAN 13 the default symbology draws; the rows by hand have none.
+    ws().articles[0].setField(Barcode, s("4006381333931"));
+    const auto rowsOf = [&](DeliveryKind kind) {
+        DeliveryRows rows(kind);
+        rows.addArticle(ws().articles, 0);
+        rows.addByHand(s("Ohne"), s("O"), {}, dec("1"), dec("7"));
+        rows.addByHand(s("Ende"), s("E"), {}, dec("1"), dec("7"));
+        return rows;
+    };
+    auto yOf = [](const RecordingCanvas &canvas, const QString &text) {
+        for (const auto &op : canvas.opsOf(RecordingCanvas::Kind::TextOut))
+            if (op.text == text)
+                return op.points[0].y;
+        return -1;
+    };
+    DeliveryPrintSettings settings;
+    settings.columns[ColBarcode] = true;
+    settings.barcodePictures = true;
+    RecordingCanvas note, receipt;
+    drawDelivery(note, ws(), rowsOf(DeliveryKind::DeliveryNote), settings);
+    drawDelivery(receipt, ws(), rowsOf(DeliveryKind::GoodsReceipt), settings);
+
+    // One line of the table's font (it may have been made smaller to fit).
+    const auto lineOf = [](RecordingCanvas &canvas, const QString &text) {
+        for (const auto &op : canvas.opsOf(RecordingCanvas::Kind::TextOut))
+            if (op.text == text)
+                canvas.setFont(op.font);
+        return canvas.textHeight(s("L"));
+    };
+    const int picture = printing::mmToDots(17, note.dpiX());
+    EXPECT_EQ(yOf(note, s("Ohne")) - yOf(note, s("Apfel")), picture);
+    // A row without a barcode takes one line.
+    EXPECT_EQ(yOf(note, s("Ende")) - yOf(note, s("Ohne")), lineOf(note, s("Ohne")));
+    EXPECT_FALSE(note.opsOf(RecordingCanvas::Kind::FillRect).empty());
+    EXPECT_FALSE(printed(note, s("4006381333931")));
+    EXPECT_TRUE(printed(receipt, s("4006381333931")));
+    EXPECT_EQ(yOf(receipt, s("Ohne")) - yOf(receipt, s("Apfel")), lineOf(receipt, s("Ohne")));
+}
