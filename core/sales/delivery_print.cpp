@@ -76,7 +76,8 @@ public:
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             columns_[c].width = canvas.textWidth(columns_[c].title);
             if (isPicture(ids_[c])) {
-                columns_[c].width = std::max(columns_[c].width, printing::mmToDots(settings_.barcodeWidth, canvas.dpiX()));
+                const int picture = printing::mmToDots(settings_.barcodeWidth, canvas.dpiX());
+                columns_[c].width = std::max(columns_[c].width, picture);
                 continue;
             }
             for (const DeliveryRow &r : rows)

@@ -141,15 +141,16 @@ TEST_F(DeliveryWindows, SameArticleAgainIsOneRowOnlyOnTheDeliveryNote)
 {
     const struct {
         const char *item;
-        std::function<QWidget *(DeliveryWindows &)> window;
+        const char *window;
         int rows;
     } cases[] = {
-        {"Lieferschein drucken...", [](DeliveryWindows &f) -> QWidget * { return f.open<ui::TLieferscheinDruckenForm>("Lieferschein drucken..."); }, 2},
-        {"Wareneingang erfassen...", [](DeliveryWindows &f) -> QWidget * { return f.open<ui::TWareneingangForm>("Wareneingang erfassen..."); }, 3},
-        {"Packliste drucken...", [](DeliveryWindows &f) -> QWidget * { return f.open<ui::TPacklisteForm>("Packliste drucken..."); }, 3},
+        {"Lieferschein drucken...", "LieferscheinDruckenForm", 2},
+        {"Wareneingang erfassen...", "WareneingangForm", 3},
+        {"Packliste drucken...", "PacklisteForm", 3},
     };
     for (const auto &c : cases) {
-        QWidget *w = c.window(*this);
+        main->findChild<QAction *>(ui::menuItemName(QString::fromUtf8(c.item)))->trigger();
+        auto *w = main->findChild<ui::CollectingWindow *>(QString::fromLatin1(c.window));
         ASSERT_NE(w, nullptr) << c.item;
         if (auto *place = w->findChild<QCheckBox *>(QStringLiteral("StellplatzCheck")))
             place->setChecked(false);
