@@ -231,8 +231,13 @@ void installDeliveryNoteWindow(TMainForm &form, TRechnungsForm *documents)
         w->newArticle = newArticle;
     const auto openNote = connectItem("Lieferschein drucken...", note,
                                       [note, &form] { note->fillArticles(form.bookingActions()->selectedRow()); });
+    // The button leaves the main scan field focused behind the window.
     if (auto *b = form.findChild<QPushButton *>(QStringLiteral("LieferscheinDruckenBtn")))
-        QObject::connect(b, &QPushButton::clicked, note, openNote);
+        QObject::connect(b, &QPushButton::clicked, note, [&form, openNote] {
+            if (auto *scan = form.findChild<QLineEdit *>(QStringLiteral("ArtNrEd")))
+                scan->setFocus();
+            openNote();
+        });
     connectItem("Wareneingang erfassen...", receipt, nullptr);
     connectItem("Packliste drucken...", packing, nullptr);
     installDeliveryCaptureWindow(form);
