@@ -82,6 +82,9 @@ JournalRecord buildRecord(const app::Workspace &ws, const BookingOptions &option
         r[JSupplier] = context.supplier;
         r[JPallet] = context.pallet;
         r[JArea] = context.storagePlace;
+    } else if (context.lieferscheineerfassen) {
+        r[JDelivDate] = context.lieferdate;
+        r[JSupplier] = context.supplier;
     }
 
     const auto rateParsed = Decimal::parse(a.field(articles::MwstSatz), format);
@@ -302,6 +305,8 @@ BookingOutcome buche(app::Workspace &ws, const settings::Session &session, const
     if (issue ? options.expiryOnIssue : options.expiryOnReceipt)
         a.setField(articles::Haltbarkeitsdatum, articles::expiryFromShelfLife(a.field(articles::Haltbarkeit), today, dateFormat));
 
+    if (context.lieferscheineerfassen)
+        a.setField(articles::Chargennr, context.batch);
     a.setField(articles::LetzterBenutzer, context.userName);
     a.setField(articles::Menge, quantityText(newStock, options, format));
     if (!issue)

@@ -45,6 +45,12 @@ struct BookingContext {
     QString pallet;
     QString storagePlace;
 
+    // A receipt from "Lieferscheine erfassen": delivery date and supplier
+    // (lieferdate, supplier above) and the batch number come from that
+    // window instead of the prompts.
+    bool lieferscheineerfassen = false;
+    QString batch;
+
     // The answers of the prompt phase (BookingPrompts::run), asked before
     // the write phase so that no other workstation waits while somebody
     // types. Their values go into the record, the row and the protocol; the

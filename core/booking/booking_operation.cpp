@@ -29,6 +29,7 @@ BookingOutcome bookWithPrompts(app::Workspace &ws, const settings::Session &sess
     prompt.autobooking = request.autobooking;
     prompt.autobookingneedstellplatz = request.autobookingneedstellplatz;
     prompt.autostellplatz = request.autostellplatz;
+    prompt.lieferscheineerfassen = request.lieferscheineerfassen;
     prompt.cashRegisterVisible = request.tillSale;
     prompt.cashRegisterAsksCustomer = request.tillSale && !request.autoValues.customer.isEmpty();
     prompt.cashRegisterAsksCostCentre = request.tillSale && !request.autoValues.costCentre.isEmpty();
@@ -53,6 +54,8 @@ BookingOutcome bookWithPrompts(app::Workspace &ws, const settings::Session &sess
     context.serialNo = request.autoValues.serialNo;
     context.lieferdate = request.autoValues.lieferdate;
     context.supplier = request.autoValues.supplier;
+    context.lieferscheineerfassen = request.lieferscheineerfassen;
+    context.batch = request.autoValues.batch;
     context.barcodefilename = request.barcodefilename;
     context.alsverkauf = request.alsverkauf;
     context.cashRegisterVisible = request.tillSale;

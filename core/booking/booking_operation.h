@@ -36,7 +36,11 @@ struct BookingRequest {
     // line's columns, the inventory's customer).
     struct AutoValues {
         QString customer, costCentre, serialNo, lieferdate, supplier;
+        QString batch;  // with lieferscheineerfassen only
     } autoValues;
+    // A receipt from "Lieferscheine erfassen": no batch or delivery-date
+    // prompt; date, supplier and batch are the window's (autoValues).
+    bool lieferscheineerfassen = false;
 };
 
 // "Abgang/Zugang buchen": quantity and rights, the prompts through the

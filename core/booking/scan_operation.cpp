@@ -109,6 +109,8 @@ ScanResult storagePlaceScan(ScanContext &ctx, const QString &place)
     return r;
 }
 
+}  // namespace
+
 ScanResult unknownCode(ScanContext &ctx, ScanResult r)
 {
     if (!ctx.mayAddArticles()) {
@@ -124,8 +126,6 @@ ScanResult unknownCode(ScanContext &ctx, ScanResult r)
     }
     return r;
 }
-
-}  // namespace
 
 bool ScanContext::mayAddArticles() const
 {

@@ -131,6 +131,11 @@ CommaQuantity splitCommaQuantity(app::Workspace &ws, const QString &text, const 
 // set for this scan is given back on every way out.
 ScanResult ArtNrEdKeyDown(ScanContext &ctx, const QString &fieldText);
 
+// An unknown code (r.code): nothing without the right to add articles,
+// message 107 when new articles are switched off, else the new-article
+// hook. Every window that scans answers an unknown code this way.
+ScanResult unknownCode(ScanContext &ctx, ScanResult r);
+
 // The scan field of "Artikel auswählen": the first entry whose "Artikel Nr."
 // has the code as a line or whose "Barcode" equals it; -1 when none.
 int findChoice(const articles::ArticleList &list, const std::vector<ArticleChoice> &entries, const QString &code);

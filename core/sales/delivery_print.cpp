@@ -1,5 +1,8 @@
 #include "core/sales/delivery_print.h"
 
+#include "core/barcode/custom_ean.h"
+#include "core/printing/picture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +10,17 @@ namespace morvane::sales {
 
 using base::Decimal;
 using printing::Canvas;
+
+QStringList customerLines(const Address &a)
+{
+    QString person = a.salutation;
+    for (const QString &part : {a.firstName, a.surname}) {
+        if (!person.isEmpty())
+            person += u' ';
+        person += part;
+    }
+    return {a.company, person, a.street, a.postcode + u' ' + a.town, a.country};
+}
 
 QString deliveryHeading(const app::Workspace &ws, const DeliveryPrintSettings &settings)
 {
@@ -37,6 +51,9 @@ public:
     Table(app::Workspace &ws, const DeliveryRows &rows, const DeliveryPrintSettings &settings)
         : ws_(ws), settings_(settings), kind_(rows.kind())
     {
+        ean_.SetTypBarCode(barcode::typBarCodeFromInt(settings.barcodeType));
+        ean_.FontAutoSize = settings.barcodeAutoFontSize;
+        ean_.Font = settings.barcodeFont;
         if (kind_ == DeliveryKind::PackingList) {
             static constexpr int kTitles[] = {109, 110, 111, 112, 230, 185};
             for (int i = 0; i < 6; ++i)
@@ -58,9 +75,23 @@ public:
     {
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             columns_[c].width = canvas.textWidth(columns_[c].title);
+            if (isPicture(ids_[c])) {
+                const int picture = printing::mmToDots(settings_.barcodeWidth, canvas.dpiX());
+                columns_[c].width = std::max(columns_[c].width, picture);
+                continue;
+            }
             for (const DeliveryRow &r : rows)
                 columns_[c].width = std::max(columns_[c].width, canvas.textWidth(value(ids_[c], r)));
         }
+    }
+
+    // The height a row takes: a line, or the barcode picture and 2 mm.
+    int rowHeight(Canvas &canvas, const DeliveryRow &r, int line) const
+    {
+        for (const int id : ids_)
+            if (isPicture(id) && !r.barcode.isEmpty())
+                return std::max(line, printing::mmToDots(settings_.barcodeHeight + 2, canvas.dpiX()));
+        return line;
     }
 
     int width(int gap) const
@@ -79,9 +110,23 @@ public:
         }
     }
 
-    void row(Canvas &canvas, const DeliveryRow &r, int x, int y, int gap) const
+    void row(Canvas &canvas, const DeliveryRow &r, int x, int y, int gap)
     {
         for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (isPicture(ids_[c])) {
+                if (!r.barcode.isEmpty()) {
+                    const printing::Font font = canvas.font();
+                    const int dpi = canvas.dpiX();
+                    const int top = y + printing::mmToDots(1, dpi);
+                    ean_.SetBarCode(r.barcode);
+                    ean_.PrintToCanvas(canvas, {x, top, x + printing::mmToDots(settings_.barcodeWidth, dpi),
+                                                top + printing::mmToDots(settings_.barcodeHeight, dpi)});
+                    canvas.setPen(printing::Pen{});
+                    canvas.setFont(font);
+                }
+                x += gap + columns_[c].width;
+                continue;
+            }
             const QString text = value(ids_[c], r);
             const int at = columns_[c].right ? x + columns_[c].width - canvas.textWidth(text) : x;
             canvas.textOut(at, y, text);
@@ -90,6 +135,13 @@ public:
     }
 
 private:
+    // The barcode column drawn as a picture; a goods receipt prints the text.
+    bool isPicture(int id) const
+    {
+        return settings_.barcodePictures && kind_ != DeliveryKind::GoodsReceipt
+               && id == (kind_ == DeliveryKind::PackingList ? 3 : int(ColBarcode));
+    }
+
     void add(int id, int message, bool right)
     {
         columns_.push_back({ws_.translator.message(message), right, 0});
@@ -136,6 +188,7 @@ private:
     DeliveryKind kind_;
     std::vector<Column> columns_;
     std::vector<int> ids_;
+    barcode::TCustomEAN ean_;
 };
 
 QStringList linesOf(const QString &text)
@@ -163,6 +216,16 @@ void drawDelivery(Canvas &canvas, app::Workspace &ws, const DeliveryRows &rows, 
     Table table(ws, rows, settings);
     int y = m;
     canvas.setFont(settings.bodyFont);
+    // A logo that cannot be loaded is left out and takes no room.
+    if (rows.kind() == DeliveryKind::DeliveryNote && !settings.logoFile.isEmpty()) {
+        const auto logo = printing::Picture::load(settings.logoFile);
+        if (logo.ok() && logo.image.width > 0) {
+            const int width = int(settings.logoWidth / 25.39995 * dpi);
+            const int height = int(qint64(width) * logo.image.height / logo.image.width);
+            canvas.stretchDraw({m, m, m + width, m + height}, logo.image);
+            y += height + lineHeight();
+        }
+    }
     for (const QString &line : linesOf(settings.startText)) {
         canvas.textOut(m, y, line);
         y += lineHeight();
@@ -228,7 +291,7 @@ void drawDelivery(Canvas &canvas, app::Workspace &ws, const DeliveryRows &rows, 
     header();
     for (const DeliveryRow &r : rows.rows()) {
         table.row(canvas, r, m, y, gap);
-        const int h = lineHeight();
+        const int h = table.rowHeight(canvas, r, lineHeight());
         y += h;
         breakIfFull(h);
     }

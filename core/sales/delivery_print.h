@@ -4,6 +4,7 @@
 #include "core/printing/canvas.h"
 #include "core/sales/delivery_number.h"
 #include "core/sales/delivery_rows.h"
+#include "core/sales/document.h"
 
 #include <QDate>
 
@@ -46,7 +47,21 @@ struct DeliveryPrintSettings {
     printing::Font headingFont{QStringLiteral("Arial Black"), 18};
     printing::Font bodyFont{QStringLiteral("Arial"), 12};
     double margin = 15;  // mm, "Druckrand"
+    // "Logo hinterlegen...": an image above a delivery note, its width in mm.
+    QString logoFile;
+    double logoWidth = 70;
+    // "Barcode Einstellungen": the barcode column as a picture (never on a
+    // goods receipt), its size in mm, symbology and text font.
+    bool barcodePictures = false;
+    double barcodeWidth = 35, barcodeHeight = 15;
+    int barcodeType = 2;
+    bool barcodeAutoFontSize = true;
+    printing::Font barcodeFont{QStringLiteral("Tahoma"), 8};
 };
+
+// "Kunde aus Kundenverwaltung übernehmen..." of the print dialog: company;
+// salutation, first name and name; street; postcode and town; country.
+QStringList customerLines(const Address &address);
 
 // The heading line: the heading, the date and the prefixed number as asked.
 QString deliveryHeading(const app::Workspace &ws, const DeliveryPrintSettings &settings);

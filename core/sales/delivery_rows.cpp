@@ -1,7 +1,10 @@
 #include "core/sales/delivery_rows.h"
 
 #include "core/articles/article_numbers.h"
+#include "core/base/prompter.h"
 #include "core/sales/document_booking.h"
+
+#include <algorithm>
 
 namespace morvane::sales {
 
@@ -76,11 +79,15 @@ ScanRowResult DeliveryRows::scan(const articles::ArticleList &list, const articl
     return result;
 }
 
-int DeliveryRows::addArticle(const articles::ArticleList &list, int row, const QString &place)
+int DeliveryRows::addArticle(const articles::ArticleList &list, int row, const QString &place, bool byHand)
 {
-    const Article &a = list[std::size_t(row)];
+    // A copy: the place prompt may re-read the list.
+    const Article a = list[std::size_t(row)];
     DeliveryRow r;
     r.article = articles::ArticleIdentity::of(list, row);
+    QString shelf = place;
+    if (kind_ == DeliveryKind::PackingList && shelf.isEmpty() && placeFor)
+        shelf = placeFor(a);
     r.name = a.name;
     r.vatRate = numberOf(a, articles::MwstSatz);
     r.unitPrice = numberOf(a, articles::VkPreis);
@@ -93,18 +100,85 @@ int DeliveryRows::addArticle(const articles::ArticleList &list, int row, const Q
     const QString numbers = a.field(articles::ArtikelNr);
     r.articleNumber = kind_ == DeliveryKind::GoodsReceipt ? numbers : articles::GetFirstartnr(numbers);
     r.barcode = a.field(articles::Barcode);
-    if (kind_ == DeliveryKind::DeliveryNote) {
+    if (kind_ == DeliveryKind::DeliveryNote && !byHand) {
         r.batch = a.field(articles::Chargennr);
         r.shelfLife = a.field(articles::Haltbarkeit);
         r.stock = a.field(articles::Menge);
     }
     if (kind_ == DeliveryKind::PackingList) {
         r.storageLocation = a.field(articles::Lagerplatz);
-        r.place = place;
+        r.place = shelf;
     }
     rows_.push_back(std::move(r));
     applyQuantity(int(rows_.size()) - 1);
     return int(rows_.size()) - 1;
+}
+
+int DeliveryRows::addChosen(const articles::ArticleList &list, int row)
+{
+    if (row < 0 || std::size_t(row) >= list.size())
+        return -1;
+    const Article &a = list[std::size_t(row)];
+    // Compared with the number as this window's rows hold it: a delivery
+    // note keeps only the first line, so the whole field of an article with
+    // several numbers would never match and each click would add a row.
+    const QString all = a.field(articles::ArtikelNr);
+    const QString numbers = kind_ == DeliveryKind::GoodsReceipt ? all : articles::GetFirstartnr(all);
+    const QString barcode = a.field(articles::Barcode);
+    auto same = [](const QString &x, const QString &y) { return x.compare(y, Qt::CaseInsensitive) == 0; };
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const DeliveryRow &r = rows_[i];
+        if (same(r.articleNumber, numbers) && same(r.barcode, barcode) && same(r.name, a.name)) {
+            applyQuantity(int(i));
+            return int(i);
+        }
+    }
+    return addArticle(list, row);
+}
+
+QStringList articleChoices(const articles::ArticleList &list)
+{
+    QStringList entries;
+    entries.reserve(qsizetype(list.size()));
+    for (const Article &a : list)
+        entries << a.name + u' ' + articles::GetFirstartnr(a.field(articles::ArtikelNr)) + u' '
+                       + a.field(articles::Barcode);
+    return entries;
+}
+
+int findArticleChoice(const QStringList &entries, const QString &text, int after)
+{
+    for (qsizetype i = std::max(0, after + 1); i < entries.size(); ++i)
+        if (entries[i].contains(text, Qt::CaseInsensitive))
+            return int(i);
+    return -1;
+}
+
+QString askPackingPlace(app::Workspace &ws, const articles::Article &article)
+{
+    const QStringList choices = booking::storagePlaceChoices(ws, article);
+    base::ValuePrompt p;
+    p.code = booking::PromptStoragePlace;
+    p.message = {185, ws.translator.message(185), ws.translator.message(185), base::Icon::Question};
+    p.preset = choices.isEmpty() ? QString() : choices.front();
+    p.choices = choices;
+    p.heading = article.name;
+    const auto answer = ws.prompter->askValue(p);
+    return answer ? answer->text : p.preset;
+}
+
+booking::BookingOutcome bookCaptured(app::Workspace &ws, const settings::Session &session, const CaptureEntry &entry,
+                                     const booking::BookingRequest &base)
+{
+    booking::BookingRequest request = base;
+    request.article = entry.article;
+    request.quantity = entry.quantity;
+    request.direction = booking::Direction::Receipt;
+    request.lieferscheineerfassen = true;
+    request.autoValues.lieferdate = entry.date.toString(QStringLiteral("dd.MM.yyyy"));
+    request.autoValues.supplier = entry.supplier;
+    request.autoValues.batch = entry.batch;
+    return booking::bookChosenArticle(ws, session, request);
 }
 
 int DeliveryRows::addByHand(const QString &name, const QString &articleNumber, const QString &barcode,

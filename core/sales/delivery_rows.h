@@ -6,8 +6,11 @@
 #include "core/booking/booking_operation.h"
 #include "core/sales/document_takeover.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -57,13 +60,23 @@ public:
     // stored sales prices that are net prices.
     bool commaQuantity = true;
     bool netPrices = false;
+    // Packing list: the storage place of an article being added ("Stellplatz
+    // abfragen"); none leaves it empty.
+    std::function<QString(const articles::Article &)> placeFor;
 
     // A scanned code: a row of the same article gets the quantity (the
     // delivery note looks at all rows, the other windows at the last one),
     // else the first article with that barcode or article number is added.
     ScanRowResult scan(const articles::ArticleList &list, const articles::ArticleIndex &index, const QString &text);
-    // Appends a row for the article and gives it the quantity.
-    int addArticle(const articles::ArticleList &list, int row, const QString &place = {});
+    // Appends a row for the article and gives it the quantity. A row made
+    // through "Artikel von Hand eingeben..." (`byHand`) has no batch,
+    // shelf-life or stock.
+    int addArticle(const articles::ArticleList &list, int row, const QString &place = {}, bool byHand = false);
+    // "Artikel hinzufügen" with the drop-down's entry `row`: a row of that
+    // article (article number as the rows hold it, barcode and name alike,
+    // upper and lower case the same) gets the quantity, else a row is added.
+    // -1 when the entry is no article.
+    int addChosen(const articles::ArticleList &list, int row);
     // A row typed by hand ("Artikel von Hand eingeben...").
     int addByHand(const QString &name, const QString &articleNumber, const QString &barcode, base::Decimal price,
                   base::Decimal vatRate);
@@ -76,6 +89,31 @@ private:
     DeliveryKind kind_;
     std::vector<DeliveryRow> rows_;
 };
+
+// The article drop-down: per article its name, first article number and
+// barcode.
+QStringList articleChoices(const articles::ArticleList &list);
+// "Suche Artikel" (after = -1) and "Weitersuchen" (after = the current
+// entry): the first entry after `after` containing the text, upper and lower
+// case the same; -1 when none.
+int findArticleChoice(const QStringList &entries, const QString &text, int after);
+
+// "Stellplatz abfragen" of the packing list: the storage-place prompt for
+// the article with its places to choose from. A closed prompt still gives
+// the place it showed.
+QString askPackingPlace(app::Workspace &ws, const articles::Article &article);
+
+// "Lieferscheine erfassen": one receipt of the chosen article with the
+// window's delivery date, supplier and batch number instead of the prompts.
+struct CaptureEntry {
+    articles::ArticleIdentity article;
+    base::Decimal quantity;
+    QDate date;
+    QString supplier;
+    QString batch;
+};
+booking::BookingOutcome bookCaptured(app::Workspace &ws, const settings::Session &session, const CaptureEntry &entry,
+                                     const booking::BookingRequest &base);
 
 // Sets the box to a quantity within its range.
 base::Decimal clampBoxQuantity(base::Decimal q);

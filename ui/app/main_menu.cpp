@@ -273,7 +273,7 @@ void functionsMenu(QMainWindow *w)
     m.separator();
     for (const char *caption : {"Bestellvorschläge...", "Bestellungen ansehen..."})
         m.item(QString::fromUtf8(caption), Hidden);
-    m.item(QStringLiteral("Lieferscheine erfassen..."));
+    m.item(QStringLiteral("Lieferscheine erfassen..."), Hidden);
     m.item(QStringLiteral("Wareneingang erfassen..."), Hidden);
     m.item(QStringLiteral("Lieferschein drucken..."), Shown, QKeySequence(Qt::Key_F3));
     m.item(QStringLiteral("Rechnung/Angebot/Lieferschein drucken..."), Shown, QKeySequence(Qt::Key_F4));

@@ -1,110 +1,90 @@
 #include "ui/sales/delivery_note_form.h"
 
+#include "core/articles/article_search.h"
 #include "core/sales/delivery_number.h"
 #include "core/sales/delivery_print.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/app/window_state.h"
+#include "ui/articles/article_actions.h"
 #include "ui/booking/booking_actions.h"
 #include "ui/printing/print_output.h"
+#include "ui/sales/article_chooser.h"
+#include "ui/sales/delivery_capture_form.h"
+#include "ui/sales/delivery_print_forms.h"
+#include "ui/sales/document_actions.h"
+#include "core/settings/options_store.h"
 #include "ui/sales/rechnungs_form.h"
-#include "ui/settings/user_actions.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace morvane::ui {
 
-TLieferscheinDruckenForm::TLieferscheinDruckenForm(TMainForm &main, TRechnungsForm *documents)
-    : QDialog(&main), main_(main), documents_(documents)
+namespace {
+
+// Prints the rows on the main window's printer, titled by the heading.
+void printRows(TMainForm &main, const sales::DeliveryRows &rows, const sales::DeliveryPrintSettings &settings,
+               QWidget *parent)
 {
-    i18n::Translator &tr = main.workspace().translator;
-    auto t = [&tr](const char *text) { return tr.translate(QString::fromUtf8(text)); };
-    setObjectName(QStringLiteral("LieferscheinDruckenForm"));
-    setWindowTitle(t("Lieferschein drucken"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(t("Artikelnummer/Barcode Eingabe für Barcode Scanner oder Hand Eingabe:")));
-    scan_ = new QLineEdit;
-    scan_->setObjectName(QStringLiteral("ScanEd"));
-    layout->addWidget(scan_);
-    auto *quantityRow = new QHBoxLayout;
-    quantityRow->addWidget(new QLabel(t("Menge:")));
-    quantity_ = new QDoubleSpinBox;
-    quantity_->setObjectName(QStringLiteral("MengeEd"));
-    quantity_->setDecimals(2);
-    quantity_->setRange(0.01, 1000000000);
-    quantity_->setValue(1);
-    quantityRow->addWidget(quantity_);
-    auto *increase = new QRadioButton(t("Menge erhöhen"));
-    increase->setChecked(true);
-    decrease_ = new QRadioButton(t("Menge verringern"));
-    decrease_->setObjectName(QStringLiteral("VerringernRadio"));
-    quantityRow->addWidget(increase);
-    quantityRow->addWidget(decrease_);
-    layout->addLayout(quantityRow);
-    list_ = new QTreeWidget;
-    list_->setObjectName(QStringLiteral("RowList"));
-    list_->setRootIsDecorated(false);
-    list_->setHeaderLabels({t("Menge"), t("Artikelbezeichnung"), t("MwSt Satz"), t("Preis/Stück"), t("Summe"),
-                            t("Artikelnummer"), t("Barcode"), t("Chargennr."), t("Haltbarkeit"), t("Bestand")});
-    layout->addWidget(list_);
-    sum_ = new QLabel;
-    sum_->setObjectName(QStringLiteral("SummeLabel"));
-    layout->addWidget(sum_);
-    auto *buttons = new QHBoxLayout;
-    auto button = [&](const char *caption, const char *name, void (TLieferscheinDruckenForm::*slot)()) {
-        auto *b = new QPushButton(t(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
+    app::Workspace &ws = main.workspace();
+    const printing::PageDrawing draw = [&rows, settings, &ws](printing::Canvas &canvas, int, bool) {
+        sales::drawDelivery(canvas, ws, rows, settings);
+        return 1;
     };
-    button("Drucken...", "DruckenBtn", &TLieferscheinDruckenForm::printClick);
-    button("Alles löschen, neu", "LoeschenBtn", &TLieferscheinDruckenForm::clearClick);
-    button("Jetzt buchen", "BuchenBtn", &TLieferscheinDruckenForm::bookClick);
-    button("Artikel in den Rechnungs-Drucker übernehmen...", "UebernehmenBtn", &TLieferscheinDruckenForm::handOverClick);
-    auto *close = new QPushButton(t("Fenster schließen"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::hide);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    connect(scan_, &QLineEdit::returnPressed, this, [this] { scanEntered(scan_->text()); });
-    showRows();
+    printOn(main.generalPrinter(), settings.heading, draw, ws.translator, parent);
 }
 
-void TLieferscheinDruckenForm::scanEntered(const QString &text)
+// The goods receipt and delivery note print dialog, shown with today's date.
+bool askPrintSettings(TMainForm &main, TLieferDruckForm &form, const std::optional<sales::DeliveryNumber> &taken)
 {
-    app::Workspace &ws = main_.workspace();
-    rows_.quantity = base::Decimal::fromDouble(quantity_->value());
-    rows_.decrease = decrease_->isChecked();
-    const sales::ScanRowResult r = rows_.scan(ws.articles, articles::ArticleIndex(ws.articles), text);
-    quantity_->setValue(rows_.quantity.toDouble());
+    form.printer = &main.generalPrinter();
+    form.DatumEd->setDisplayFormat(main.workspace().format.shortDateFormat);
+    form.prepare(main.workspace().clock.today(), taken);
+    return form.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+TLieferscheinDruckenForm::TLieferscheinDruckenForm(TMainForm &main, TRechnungsForm *documents,
+                                                   TLieferDruckForm &printForm)
+    : CollectingWindow(main, sales::DeliveryKind::DeliveryNote, "LieferscheinDruckenForm", "Lieferschein drucken"),
+      documents_(documents), printForm_(printForm)
+{
+    chooser_ = new ArticleChooser(main.workspace().translator, this);
+    ArtikelCombo = chooser_->ArtikelCombo;
+    SuchEd = chooser_->SuchEd;
+    auto *add = new QPushButton(t("Artikel hinzufügen"));
+    add->setObjectName(QStringLiteral("HinzufuegenBtn"));
+    add->setAutoDefault(false);
+    connect(add, &QPushButton::clicked, this, &TLieferscheinDruckenForm::addClick);
+    chooser_->comboRow->addWidget(add);
+    layout_->insertLayout(0, chooser_->searchRow);
+    layout_->insertLayout(0, chooser_->comboRow);
+    addButton("Artikel in den Rechnungs-Drucker übernehmen...", "UebernehmenBtn", [this] { handOverClick(); });
+}
+
+void TLieferscheinDruckenForm::fillArticles(int selectedRow)
+{
+    chooser_->fill(main_.workspace().articles, selectedRow);
+}
+
+void TLieferscheinDruckenForm::addClick()
+{
+    const auto &list = main_.workspace().articles;
+    const int row = chooser_->chosenRow(list);
+    if (row < 0)
+        return;
+    takeBox();
+    showRows(rows_.addChosen(list, row));
     scan_->clear();
-    if (r.outcome == sales::ScanRowOutcome::NotFound)
-        QMessageBox::information(this, windowTitle(), r.code + QStringLiteral(": ") + ws.translator.message(107));
-    showRows();
-    if (r.row >= 0 && r.row < list_->topLevelItemCount())
-        list_->setCurrentItem(list_->topLevelItem(r.row));
-}
-
-void TLieferscheinDruckenForm::showRows()
-{
-    const QChar sep = main_.workspace().format.decimalSeparator;
-    list_->clear();
-    for (const sales::DeliveryRow &r : rows_.rows())
-        list_->addTopLevelItem(new QTreeWidgetItem(
-            QStringList{r.quantity.toFixed(2, sep), r.name, r.vatRate.toString(sep), r.unitPrice.toString(sep),
-                        r.lineTotal().toString(sep), r.articleNumber, r.barcode, r.batch, r.shelfLife, r.stock}));
-    sum_->setText(main_.workspace().translator.translate(QStringLiteral("Summe:")) + u' '
-                  + rows_.sum().toFixed(2, sep));
 }
 
 void TLieferscheinDruckenForm::printClick()
@@ -114,41 +94,15 @@ void TLieferscheinDruckenForm::printClick()
     // second workstation printing meanwhile gets the next one.
     const auto taken = sales::DeliveryNumberFile(ws).takeNext();
     if (!taken) {
-        QMessageBox::warning(this, windowTitle(), taken.error);
+        ws.prompter->inform({0, taken.error, windowTitle(), base::Icon::Error});
         return;
     }
-    sales::DeliveryPrintSettings settings;
-    settings.date = ws.clock.today();
-    settings.numbered = true;
-    settings.number = taken.value;
-    const printing::PageDrawing draw = [this, settings, &ws](printing::Canvas &canvas, int, bool) {
-        sales::drawDelivery(canvas, ws, rows_, settings);
-        return 1;
-    };
-    printOn(main_.generalPrinter(), settings.heading, draw, ws.translator, this);
-}
-
-void TLieferscheinDruckenForm::bookClick()
-{
-    app::Workspace &ws = main_.workspace();
-    booking::BookingRequest request;
-    request.options = main_.bookingActions()->bookingOptions();
-    request.switches = main_.bookingActions()->promptSwitches();
-    request.memory = &main_.bookingActions()->promptMemory();
-    if (const auto *user = main_.findChild<QComboBox *>(QStringLiteral("BenutzerCombo")))
-        request.userName = user->currentText();
-    const auto results = sales::bookRows(ws, main_.userActions()->session(), rows_, request);
-    QStringList skipped;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        if (results[i].result == sales::RowBooking::NoArticle)
-            skipped << rows_.rows()[i].name + QStringLiteral(": ") + ws.translator.message(107);
-        else if (results[i].result == sales::RowBooking::ZeroQuantity)
-            skipped << rows_.rows()[i].name + QStringLiteral(": 0");
-    }
-    if (main_.bookingActions()->reloadList)
-        main_.bookingActions()->reloadList();
-    if (!skipped.isEmpty())
-        QMessageBox::information(this, windowTitle(), skipped.join(u'\n'));
+    if (!askPrintSettings(main_, printForm_, taken.value))
+        return;
+    const sales::DeliveryPrintSettings settings = printForm_.settings();
+    printRows(main_, rows_, settings, this);
+    if (const auto stored = sales::DeliveryNumberFile(ws).storeEdited(taken.value, printForm_.number()); !stored)
+        ws.prompter->inform({0, stored.error, windowTitle(), base::Icon::Error});
 }
 
 void TLieferscheinDruckenForm::handOverClick()
@@ -162,28 +116,131 @@ void TLieferscheinDruckenForm::handOverClick()
     documents_->takeOver(std::move(positions));
 }
 
-void TLieferscheinDruckenForm::clearClick()
+TWareneingangForm::TWareneingangForm(TMainForm &main, TLieferDruckForm &printForm)
+    : CollectingWindow(main, sales::DeliveryKind::GoodsReceipt, "WareneingangForm", "Wareneingang..."),
+      printForm_(printForm)
 {
-    app::Workspace &ws = main_.workspace();
-    if (ws.ask(108, base::Buttons::YesNoCancel, base::Icon::Error, ws.translator.message(55)) != base::Answer::Yes)
+}
+
+void TWareneingangForm::printClick()
+{
+    if (askPrintSettings(main_, printForm_, std::nullopt))
+        printRows(main_, rows_, printForm_.settings(), this);
+}
+
+TPacklisteForm::TPacklisteForm(TMainForm &main, TPrintPackliistForm &printForm)
+    : CollectingWindow(main, sales::DeliveryKind::PackingList, "PacklisteForm", "Packliste drucken..."),
+      printForm_(printForm)
+{
+    StellplatzCheck = new QCheckBox(t("Stellplatz abfragen"));
+    StellplatzCheck->setObjectName(QStringLiteral("StellplatzCheck"));
+    StellplatzCheck->setChecked(true);
+    WindowStateStorage::keep(StellplatzCheck);
+    auto *searchRow = new QHBoxLayout;
+    SuchEd = new QLineEdit;
+    SuchEd->setObjectName(QStringLiteral("SuchEd"));
+    searchRow->addWidget(SuchEd, 1);
+    auto *search = new QPushButton(t("Artikel suchen..."));
+    search->setObjectName(QStringLiteral("SucheBtn"));
+    search->setAutoDefault(false);
+    connect(search, &QPushButton::clicked, this, &TPacklisteForm::searchClick);
+    connect(SuchEd, &QLineEdit::returnPressed, this, &TPacklisteForm::searchClick);
+    searchRow->addWidget(search);
+    searchRow->addWidget(StellplatzCheck);
+    ResultList = new QTreeWidget;
+    ResultList->setObjectName(QStringLiteral("ResultList"));
+    ResultList->setRootIsDecorated(false);
+    ResultList->setHeaderLabels({t("Artikelbezeichnung"), t("Artikelnummer"), t("Barcode"), t("Lagerplatz")});
+    ResultList->setMaximumHeight(150);
+    connect(ResultList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item) { resultChosen(ResultList->indexOfTopLevelItem(item)); });
+    layout_->insertWidget(0, ResultList);
+    layout_->insertLayout(0, searchRow);
+    rows_.placeFor = [this](const articles::Article &article) {
+        return StellplatzCheck->isChecked() ? sales::askPackingPlace(main_.workspace(), article) : QString();
+    };
+    WindowStateStorage::keepState(this);
+}
+
+void TPacklisteForm::printClick()
+{
+    printForm_.printer = &main_.generalPrinter();
+    if (printForm_.exec() == QDialog::Accepted)
+        printRows(main_, rows_, printForm_.settings(), this);
+}
+
+void TPacklisteForm::searchClick()
+{
+    const auto &list = main_.workspace().articles;
+    articles::SearchQuery query;
+    query.text = SuchEd->text();
+    ResultList->clear();
+    const std::vector<int> found = articles::searchAll(list, query, main_.workspace().articleSettings.spalte);
+    results_ = articles::identitiesOf(list, found);
+    for (const int row : found) {
+        const articles::Article &a = list[std::size_t(row)];
+        ResultList->addTopLevelItem(new QTreeWidgetItem(
+            {a.name, a.field(articles::ArtikelNr), a.field(articles::Barcode), a.field(articles::Lagerplatz)}));
+    }
+}
+
+void TPacklisteForm::resultChosen(int result)
+{
+    if (result < 0 || std::size_t(result) >= results_.size())
         return;
-    rows_.clear();
-    showRows();
-    scan_->setFocus();
+    // By identity: the list may have been re-read since the search.
+    if (const int row = results_[std::size_t(result)].find(main_.workspace().articles); row >= 0)
+        addArticleRow(row);
 }
 
 void installDeliveryNoteWindow(TMainForm &form, TRechnungsForm *documents)
 {
-    auto *window = new TLieferscheinDruckenForm(form, documents);
-    const auto open = [window] {
-        window->show();
-        window->raise();
-        window->activateWindow();
+    app::Workspace &ws = form.workspace();
+    auto *printForm = new TLieferDruckForm(ws.translator, &form);
+    printForm->pickCustomer = customerPicker(form);
+    auto *packingPrint = new TPrintPackliistForm(ws.translator, &form);
+    auto *note = new TLieferscheinDruckenForm(form, documents, *printForm);
+    auto *receipt = new TWareneingangForm(form, *printForm);
+    auto *packing = new TPacklisteForm(form, *packingPrint);
+    const auto newArticle = [&form](const QString &code) -> std::optional<articles::ArticleIdentity> {
+        // A new article is the one the dialog leaves selected after saving.
+        const std::size_t before = form.workspace().articles.size();
+        form.articleActions()->NewArtikelWithBarcode(code);
+        const auto &list = form.workspace().articles;
+        const int row = form.bookingActions()->selectedRow();
+        if (list.size() <= before || row < 0 || std::size_t(row) >= list.size())
+            return std::nullopt;
+        return articles::ArticleIdentity::of(list, row);
     };
-    if (auto *item = form.findChild<QAction *>(menuItemName(QStringLiteral("Lieferschein drucken..."))))
-        QObject::connect(item, &QAction::triggered, window, open);
+    auto connectItem = [&form](const char *caption, QWidget *window, std::function<void()> before) {
+        const auto open = [window, before, &form] {
+            if (before)
+                before();
+            if (!window->isVisible()) {
+                window->show();
+                settings::OptionsStore::SaveOptions(form.workspace());
+            }
+            window->raise();
+            window->activateWindow();
+        };
+        if (auto *item = form.findChild<QAction *>(menuItemName(QString::fromUtf8(caption))))
+            QObject::connect(item, &QAction::triggered, window, open);
+        return open;
+    };
+    for (CollectingWindow *w : std::initializer_list<CollectingWindow *>{note, receipt, packing})
+        w->newArticle = newArticle;
+    const auto openNote = connectItem("Lieferschein drucken...", note,
+                                      [note, &form] { note->fillArticles(form.bookingActions()->selectedRow()); });
+    // The button leaves the main scan field focused behind the window.
     if (auto *b = form.findChild<QPushButton *>(QStringLiteral("LieferscheinDruckenBtn")))
-        QObject::connect(b, &QPushButton::clicked, window, open);
+        QObject::connect(b, &QPushButton::clicked, note, [&form, openNote] {
+            if (auto *scan = form.findChild<QLineEdit *>(QStringLiteral("ArtNrEd")))
+                scan->setFocus();
+            openNote();
+        });
+    connectItem("Wareneingang erfassen...", receipt, nullptr);
+    connectItem("Packliste drucken...", packing, nullptr);
+    installDeliveryCaptureWindow(form);
 }
 
 }  // namespace morvane::ui

@@ -21,6 +21,22 @@
 
 namespace morvane::ui {
 
+std::function<const dbase::Table *()> customerPicker(TMainForm &form)
+{
+    return [&form]() -> const dbase::Table * {
+        AddressActions *addresses = form.addressActions();
+        if (!addresses || !addresses->KundenForm())
+            return nullptr;
+        AddressPickDialog pick(*addresses->KundenForm(),
+                               form.workspace().translator.translate(
+                                   QString::fromUtf8("Kunde aus Kundenverwaltung übernehmen...")),
+                               &form);
+        if (pick.exec() != QDialog::Accepted || !pick.takeSelected())
+            return nullptr;
+        return &addresses->customers().table();
+    };
+}
+
 TRechnungsForm *installDocumentWindow(TMainForm &form)
 {
     TRechnungsForm::Hooks hooks;
@@ -37,18 +53,7 @@ TRechnungsForm *installDocumentWindow(TMainForm &form)
         if (form.bookingActions()->reloadList)
             form.bookingActions()->reloadList();
     };
-    hooks.pickCustomer = [&form]() -> const dbase::Table * {
-        AddressActions *addresses = form.addressActions();
-        if (!addresses || !addresses->KundenForm())
-            return nullptr;
-        AddressPickDialog pick(*addresses->KundenForm(),
-                               form.workspace().translator.translate(
-                                   QString::fromUtf8("Kunde aus Kundenverwaltung übernehmen...")),
-                               &form);
-        if (pick.exec() != QDialog::Accepted || !pick.takeSelected())
-            return nullptr;
-        return &addresses->customers().table();
-    };
+    hooks.pickCustomer = customerPicker(form);
     auto *window = new TRechnungsForm(form.workspace(), std::move(hooks), &form);
     window->keepWindowState();
     const auto open = [window] { window->exec(); };

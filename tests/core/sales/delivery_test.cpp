@@ -3,7 +3,9 @@
 #include "core/sales/delivery_rows.h"
 
 #include "core/articles/article_io.h"
+#include "core/printing/picture_writer.h"
 #include "core/printing/recording_canvas.h"
+#include "core/booking/journal.h"
 
 #include "support/temp_workspace.h"
 
@@ -265,3 +267,174 @@ TEST_F(Delivery, WideTableIsMadeToFitThePaper)
 }
 
 }  // namespace
+
+TEST_F(Delivery, ArticleDropDownSearchesOnAndAddsOnce)
+{
+    const QStringList entries = articleChoices(ws().articles);
+    ASSERT_EQ(entries, QStringList({s("Apfel A 111"), s("Birne B 222")}));
+    const struct {
+        const char *text;
+        int after;
+        int found;
+    } cases[] = {{"birne", -1, 1}, {"1", -1, 0}, {"1", 0, -1}, {"e", 0, 1}, {"x", -1, -1}, {"", 1, -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(findArticleChoice(entries, s(c.text), c.after), c.found) << c.text << " after " << c.after;
+
+    // "Artikel hinzufügen" twice: one row with the quantity twice. A row of
+    // the same name with another barcode is another article.
+    DeliveryRows rows(DeliveryKind::DeliveryNote);
+    rows.addChosen(ws().articles, 0);
+    EXPECT_EQ(rows.addChosen(ws().articles, 0), 0);
+    ws().articles.push_back(makeArticle(s("Apfel"), {{ArtikelNr, s("A\r\nA2")}, {Barcode, s("999")}}));
+    EXPECT_EQ(rows.addChosen(ws().articles, 2), 1);
+    EXPECT_EQ(rows.addChosen(ws().articles, 5), -1);
+    ASSERT_EQ(rows.rows().size(), 2u);
+    EXPECT_EQ(rows.rows()[0].quantity, dec("2"));
+}
+
+TEST_F(Delivery, RowsByHandHaveNoBatchShelfLifeOrStockButKeepTheArticle)
+{
+    DeliveryRows rows(DeliveryKind::DeliveryNote);
+    rows.addArticle(ws().articles, 0, {}, true);
+    rows.addArticle(ws().articles, 0);
+    const DeliveryRow &byHand = rows.rows()[0];
+    EXPECT_TRUE(byHand.batch.isEmpty() && byHand.shelfLife.isEmpty() && byHand.stock.isEmpty());
+    EXPECT_EQ(byHand.unitPrice, dec("119"));
+    EXPECT_EQ(rows.rows()[1].batch, s("C1"));
+    const auto booked = bookRows(ws(), session, rows, {});
+    EXPECT_EQ(booked[0].result, RowBooking::Booked);
+    EXPECT_EQ(stock(0), s("8,00"));
+}
+
+TEST_F(Delivery, PackingListAsksThePlaceOfEachNewRow)
+{
+    int asked = 0;
+    for (const DeliveryKind kind : {DeliveryKind::PackingList, DeliveryKind::DeliveryNote}) {
+        DeliveryRows rows(kind);
+        rows.placeFor = [&asked](const Article &a) {
+            ++asked;
+            return a.name + s("-Platz");
+        };
+        rows.scan(ws().articles, index(), s("111"));
+        rows.scan(ws().articles, index(), s("111"));
+        EXPECT_EQ(rows.rows()[0].place, kind == DeliveryKind::PackingList ? s("Apfel-Platz") : QString());
+    }
+    EXPECT_EQ(asked, 1);  // once for the new packing-list row, never on a delivery note
+}
+
+TEST_F(Delivery, ClosedPlacePromptKeepsThePlaceItShowed)
+{
+    t.prompter.expectValue(booking::PromptStoragePlace, std::nullopt);
+    base::ValueAnswer typed;
+    typed.text = s("R7");
+    t.prompter.expectValue(booking::PromptStoragePlace, typed);
+    EXPECT_EQ(askPackingPlace(ws(), ws().articles[0]), QString());
+    EXPECT_EQ(askPackingPlace(ws(), ws().articles[0]), s("R7"));
+    ASSERT_FALSE(t.prompter.valuePrompts().isEmpty());
+    EXPECT_EQ(t.prompter.valuePrompts().front().heading, s("Apfel"));
+}
+
+TEST_F(Delivery, CapturedReceiptTakesDateSupplierAndBatchFromTheWindow)
+{
+    // Batch and delivery-date prompts are switched on, yet not asked.
+    booking::BookingRequest base;
+    base.switches.onReceipt[booking::PromptBatch] = true;
+    base.switches.onReceipt[booking::PromptDelivDate] = true;
+    CaptureEntry entry{ArticleIdentity::of(ws().articles, 1), dec("3"), QDate(2026, 12, 1), s("Obsthof"), s("L-9")};
+    const auto outcome = bookCaptured(ws(), session, entry, base);
+    EXPECT_EQ(outcome.result, booking::BookingResult::Booked);
+    EXPECT_TRUE(t.prompter.valuePrompts().isEmpty());
+    EXPECT_EQ(stock(1), s("8,00"));
+    EXPECT_EQ(ws().articles[1].field(Chargennr), s("L-9"));
+    const auto journal = booking::readJournal(ws());
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0][booking::JKind].trimmed(), s("+"));
+    EXPECT_EQ(journal[0][booking::JDelivDate].trimmed(), s("01.12.2026"));
+    EXPECT_EQ(journal[0][booking::JSupplier].trimmed(), s("Obsthof"));
+    EXPECT_EQ(journal[0][booking::JBatchNo].trimmed(), s("L-9"));
+}
+
+TEST_F(Delivery, CustomerLinesLeaveNoDoubleBlanks)
+{
+    Address a;
+    a.company = s("Obsthof");
+    a.firstName = s("Eva");
+    a.surname = s("Kern");
+    a.street = s("Weg 1");
+    a.postcode = s("12345");
+    a.town = s("Au");
+    EXPECT_EQ(customerLines(a), QStringList({s("Obsthof"), s("Eva Kern"), s("Weg 1"), s("12345 Au"), QString()}));
+    a.salutation = s("Frau");
+    EXPECT_EQ(customerLines(a)[1], s("Frau Eva Kern"));
+}
+
+TEST_F(Delivery, LogoAboveTheDeliveryNoteAndNothingForAMissingFile)
+{
+    printing::Image image{4, 2, std::vector<std::uint8_t>(4 * 2 * 3, 200)};
+    const QString logo = t.path(s("logo.bmp"));
+    ASSERT_TRUE(printing::PictureWriter::save(image, logo).isEmpty());
+    DeliveryRows rows(DeliveryKind::DeliveryNote);
+    rows.scan(ws().articles, index(), s("111"));
+    auto headingY = [&](const QString &file, RecordingCanvas &canvas) {
+        DeliveryPrintSettings settings;
+        settings.printDate = false;
+        settings.logoFile = file;
+        settings.logoWidth = 40;
+        drawDelivery(canvas, ws(), rows, settings);
+        for (const auto &op : canvas.opsOf(RecordingCanvas::Kind::TextOut))
+            if (op.text == s("Lieferschein"))
+                return op.points[0].y;
+        return -1;
+    };
+    RecordingCanvas with, without, missing;
+    const int plain = headingY({}, without);
+    EXPECT_EQ(headingY(t.path(s("none.bmp")), missing), plain);
+    EXPECT_TRUE(missing.opsOf(RecordingCanvas::Kind::StretchDraw).empty());
+    EXPECT_GT(headingY(logo, with), plain);
+    const auto drawn = with.opsOf(RecordingCanvas::Kind::StretchDraw);
+    ASSERT_EQ(drawn.size(), 1u);
+    const int width = int(40 / 25.39995 * with.dpiX());
+    EXPECT_EQ(drawn[0].rect.width(), width);
+    EXPECT_EQ(drawn[0].rect.height(), width / 2);
+}
+
+TEST_F(Delivery, BarcodePicturesTakeTheirHeightButNotOnGoodsReceipts)
+{
+    // An EAN 13 the default symbology draws; the rows by hand have none.
+    ws().articles[0].setField(Barcode, s("4006381333931"));
+    const auto rowsOf = [&](DeliveryKind kind) {
+        DeliveryRows rows(kind);
+        rows.addArticle(ws().articles, 0);
+        rows.addByHand(s("Ohne"), s("O"), {}, dec("1"), dec("7"));
+        rows.addByHand(s("Ende"), s("E"), {}, dec("1"), dec("7"));
+        return rows;
+    };
+    auto yOf = [](const RecordingCanvas &canvas, const QString &text) {
+        for (const auto &op : canvas.opsOf(RecordingCanvas::Kind::TextOut))
+            if (op.text == text)
+                return op.points[0].y;
+        return -1;
+    };
+    DeliveryPrintSettings settings;
+    settings.columns[ColBarcode] = true;
+    settings.barcodePictures = true;
+    RecordingCanvas note, receipt;
+    drawDelivery(note, ws(), rowsOf(DeliveryKind::DeliveryNote), settings);
+    drawDelivery(receipt, ws(), rowsOf(DeliveryKind::GoodsReceipt), settings);
+
+    // One line of the table's font (it may have been made smaller to fit).
+    const auto lineOf = [](RecordingCanvas &canvas, const QString &text) {
+        for (const auto &op : canvas.opsOf(RecordingCanvas::Kind::TextOut))
+            if (op.text == text)
+                canvas.setFont(op.font);
+        return canvas.textHeight(s("L"));
+    };
+    const int picture = printing::mmToDots(17, note.dpiX());
+    EXPECT_EQ(yOf(note, s("Ohne")) - yOf(note, s("Apfel")), picture);
+    // A row without a barcode takes one line.
+    EXPECT_EQ(yOf(note, s("Ende")) - yOf(note, s("Ohne")), lineOf(note, s("Ohne")));
+    EXPECT_FALSE(note.opsOf(RecordingCanvas::Kind::FillRect).empty());
+    EXPECT_FALSE(printed(note, s("4006381333931")));
+    EXPECT_TRUE(printed(receipt, s("4006381333931")));
+    EXPECT_EQ(yOf(receipt, s("Ohne")) - yOf(receipt, s("Apfel")), lineOf(receipt, s("Ohne")));
+}
