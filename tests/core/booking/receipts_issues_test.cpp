@@ -161,9 +161,11 @@ TEST_F(Summary, PrintoutKeepsEveryColumnOnAnA4PageAt12Points)
             EXPECT_LE(op.points[0].x + ruler.textWidth(op.text), rightEdge) << c.why << ": " << op.text.toStdString();
             texts << op.text;
         }
-        // Every figure is there in full, the new quantity last in its row.
-        for (const char *figure : {"1234567,25", "25000,5", "1200,75", "1258367", "Menge neu"})
+        // Every figure is there in full; the last title may wrap at its blank.
+        for (const char *figure : {"1234567,25", "25000,5", "1200,75", "1258367"})
             EXPECT_TRUE(texts.contains(s(figure))) << c.why << ": " << figure;
+        EXPECT_TRUE(texts.contains(s("Menge neu")) || (texts.contains(s("Menge")) && texts.contains(s("neu"))))
+            << c.why;
     }
 }
 
