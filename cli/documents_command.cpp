@@ -1,5 +1,6 @@
 // morvane-cli documents new|list|book|delete: the sales documents in "save.dat".
 #include "cli/command_registry.h"
+#include "cli/documents_store_access.h"
 
 #include "core/addresses/address_book.h"
 #include "core/articles/article_io.h"
@@ -52,45 +53,6 @@ int indexArgument(const QString &text)
     bool ok = false;
     const int index = text.toInt(&ok);
     return ok && index >= 1 ? index - 1 : -1;
-}
-
-// Opens "save.dat" for a command; false (message on stderr) when it cannot be read.
-bool openStore(sales::DocumentStore &store)
-{
-    store.askWhenBusy = false;
-    if (store.load() == sales::DocumentStore::LoadResult::Unreadable) {
-        err() << "save.dat cannot be read; it is left as it is\n";
-        return false;
-    }
-    return true;
-}
-
-// A change as a patient user makes it: while another workstation writes,
-// try again a little later.
-sales::DocumentStore::Change changeWaiting(sales::DocumentStore &store,
-                                           const std::function<bool(sales::DocumentFile &)> &apply)
-{
-    QDeadlineTimer deadline(60000);
-    while (true) {
-        const auto result = store.change(apply);
-        if (result != sales::DocumentStore::Change::Busy || deadline.hasExpired())
-            return result;
-        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
-    }
-}
-
-int reportChange(sales::DocumentStore::Change result)
-{
-    using Change = sales::DocumentStore::Change;
-    switch (result) {
-    case Change::Saved: return 0;
-    case Change::Busy: err() << "save.dat stayed busy\n"; break;
-    case Change::ReadOnly: err() << "save.dat cannot be read; it is left as it is\n"; break;
-    case Change::NotCurrent: err() << "save.dat could not be brought up to date\n"; break;
-    case Change::IoError: err() << "save.dat could not be written\n"; break;
-    case Change::Cancelled: err() << "cancelled\n"; break;
-    }
-    return 1;
 }
 
 int newDocument(CliContext &context, const QStringList &args)
@@ -181,7 +143,7 @@ int newDocument(CliContext &context, const QStringList &args)
     }
 
     sales::DocumentStore store(*ws);
-    if (!openStore(store))
+    if (!openDocumentStore(store))
         return 1;
     int index = -1;
     QString numberGiven;
@@ -209,7 +171,7 @@ int listDocuments(CliContext &context)
     auto ws = context.workspace();
     settings::OptionsStore::LoadOptions(*ws);
     sales::DocumentStore store(*ws);
-    if (!openStore(store))
+    if (!openDocumentStore(store))
         return 1;
     QByteArray out;
     int index = 0;
@@ -243,7 +205,7 @@ int bookDocument(CliContext &context, const QStringList &args)
     auto ws = context.workspace();
     settings::OptionsStore::LoadOptions(*ws);
     sales::DocumentStore store(*ws);
-    if (!openStore(store))
+    if (!openDocumentStore(store))
         return 1;
     if (!sales::hasDocument(store.file(), index)) {
         err() << "no document " << args[0] << "\n";
@@ -290,7 +252,7 @@ int deleteDocument(CliContext &context, const QStringList &args)
     auto ws = context.workspace();
     settings::OptionsStore::LoadOptions(*ws);
     sales::DocumentStore store(*ws);
-    if (!openStore(store))
+    if (!openDocumentStore(store))
         return 1;
     bool found = true;
     const auto result = changeWaiting(store, [&](sales::DocumentFile &file) {

@@ -1,15 +1,15 @@
-// morvane-cli documents seller [...] and documents xrechnung INDEX OUT.xml:
-// the seller's data for electronic invoices and one invoice as XRechnung.
+// morvane-cli documents seller [...], documents xrechnung INDEX OUT.xml and
+// documents zugferd INDEX OUT.pdf: the seller's data for electronic invoices,
+// and one invoice as XRechnung or as ZUGFeRD PDF.
 #include "cli/command_registry.h"
+#include "cli/documents_store_access.h"
 
 #include "core/sales/document_store.h"
 #include "core/sales/einvoice_cii.h"
+#include "core/sales/einvoice_pdf.h"
 #include "core/settings/options_store.h"
 
-#include <QDeadlineTimer>
-#include <QRandomGenerator>
 #include <QTextStream>
-#include <QThread>
 
 namespace morvane::cli {
 
@@ -19,6 +19,7 @@ const char *const kSellerUsage =
     "documents seller [--vat-id ID] [--tax-number N] [--iban IBAN] [--bic BIC] [--payment-terms TEXT]"
     " [--email ADDRESS] [--company NAME] [--street S] [--postcode P] [--town T] [--telephone T]";
 const char *const kXRechnungUsage = "documents xrechnung INDEX OUT.xml [--kind invoice|credit-note]";
+const char *const kZugferdUsage = "documents zugferd INDEX OUT.pdf [--kind invoice|credit-note]";
 
 QTextStream &err()
 {
@@ -30,16 +31,6 @@ int usage(const char *text)
 {
     err() << "usage: morvane-cli [--data DIR] " << text << "\n";
     return 2;
-}
-
-bool load(sales::DocumentStore &store)
-{
-    store.askWhenBusy = false;
-    if (store.load() == sales::DocumentStore::LoadResult::Unreadable) {
-        err() << "save.dat cannot be read; it is left as it is\n";
-        return false;
-    }
-    return true;
 }
 
 int runSeller(CliContext &context, const QStringList &args)
@@ -67,7 +58,7 @@ int runSeller(CliContext &context, const QStringList &args)
     auto ws = context.workspace();
     settings::OptionsStore::LoadOptions(*ws);
     sales::DocumentStore store(*ws);
-    if (!load(store))
+    if (!openDocumentStore(store))
         return 1;
     const auto apply = [&](sales::DocumentFile &file) {
         for (const auto &[option, value] : given) {
@@ -85,21 +76,13 @@ int runSeller(CliContext &context, const QStringList &args)
         }
         return true;
     };
-    QDeadlineTimer deadline(60000);
-    using Change = sales::DocumentStore::Change;
-    Change result;
-    while ((result = store.change(apply)) == Change::Busy && !deadline.hasExpired())
-        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
-    switch (result) {
-    case Change::Saved: return 0;
-    case Change::Busy: err() << "save.dat stayed busy\n"; break;
-    case Change::ReadOnly: err() << "save.dat cannot be read; it is left as it is\n"; break;
-    default: err() << "save.dat could not be written\n"; break;
-    }
-    return 1;
+    return reportChange(changeWaiting(store, apply));
 }
 
-int runXRechnung(CliContext &context, const QStringList &args)
+// "documents xrechnung" and "documents zugferd": INDEX OUT [--kind K], the
+// document checked and written whole, or each missing field named.
+template <typename Write>
+int writeElectronicInvoice(CliContext &context, const QStringList &args, const char *usageText, Write write)
 {
     QStringList plain;
     sales::DocumentKind kind = sales::DocumentKind::Invoice;
@@ -107,7 +90,7 @@ int runXRechnung(CliContext &context, const QStringList &args)
         if (args[i] == QLatin1String("--kind")) {
             const auto named = i + 1 < args.size() ? sales::kindFromName(args[++i]) : std::nullopt;
             if (!named)
-                return usage(kXRechnungUsage);
+                return usage(usageText);
             kind = *named;
         } else {
             plain << args[i];
@@ -116,20 +99,19 @@ int runXRechnung(CliContext &context, const QStringList &args)
     bool ok = false;
     const int index = plain.value(0).toInt(&ok) - 1;
     if (plain.size() != 2 || !ok || index < 0)
-        return usage(kXRechnungUsage);
+        return usage(usageText);
 
     auto ws = context.workspace();
     settings::OptionsStore::LoadOptions(*ws);
     sales::DocumentStore store(*ws);
-    if (!load(store))
+    if (!openDocumentStore(store))
         return 1;
     const sales::DocumentFile &file = store.file();
     if (std::size_t(index) >= file.documents.size()) {
         err() << "no document " << plain[0] << "\n";
         return 1;
     }
-    const auto result = sales::writeCiiFile(plain[1], file, file.documents[std::size_t(index)], kind,
-                                            sales::CiiProfile::XRechnung, ws->translator);
+    const sales::EInvoiceFileResult result = write(*ws, plain[1], file, file.documents[std::size_t(index)], kind);
     if (!result.problems.isEmpty()) {
         err() << "not written, missing or unusable:\n";
         for (const QString &p : result.problems)
@@ -143,9 +125,39 @@ int runXRechnung(CliContext &context, const QStringList &args)
     return 0;
 }
 
+int runXRechnung(CliContext &context, const QStringList &args)
+{
+    return writeElectronicInvoice(context, args, kXRechnungUsage,
+                                  [](app::Workspace &ws, const QString &path, const sales::DocumentFile &file,
+                                     const sales::Document &document, sales::DocumentKind kind) {
+                                      return sales::writeCiiFile(path, file, document, kind,
+                                                                 sales::CiiProfile::XRechnung, ws.translator);
+                                  });
+}
+
+int runZugferd(CliContext &context, const QStringList &args)
+{
+    return writeElectronicInvoice(
+        context, args, kZugferdUsage,
+        [](app::Workspace &ws, const QString &path, const sales::DocumentFile &file, const sales::Document &document,
+           sales::DocumentKind kind) {
+            sales::LayoutInput input;
+            input.document = &document;
+            input.settings = &file.settings;
+            input.kind = kind;
+            input.logo = sales::loadLogo(file.settings);
+            const printing::PageDrawing draw = [&](printing::Canvas &canvas, int page, bool printing) {
+                return sales::drawDocument(canvas, input, ws.translator, ws.format, page, printing);
+            };
+            // No printer to ask: A4.
+            return sales::writeZugferdPdf(path, file, document, kind, {}, draw, ws.translator);
+        });
+}
+
 }  // namespace
 
 static const CommandRegistration seller(QStringLiteral("documents seller"), runSeller, kSellerUsage);
 static const CommandRegistration xrechnung(QStringLiteral("documents xrechnung"), runXRechnung, kXRechnungUsage);
+static const CommandRegistration zugferd(QStringLiteral("documents zugferd"), runZugferd, kZugferdUsage);
 
 }  // namespace morvane::cli

@@ -2,9 +2,11 @@
 
 namespace morvane::printing {
 
-PdfCanvas::Result printToPdf(const QString &path, const PageGeometry &paper, const PageDrawing &draw)
+PdfCanvas::Result printToPdf(const QString &path, const PageGeometry &paper, const PageDrawing &draw,
+                             const PdfArchiveOptions &archive)
 {
     PdfCanvas pdf;
+    pdf.setArchiveOptions(archive);
     pdf.setPageSize(PdfCanvas::pageSizeFromPrinter(paper.page, paper.dpiX, paper.dpiY));
     if (!pdf.beginDoc(path))
         return {false, QStringLiteral("Konnte PDF-Datei nicht erstellen!")};

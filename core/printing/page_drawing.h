@@ -22,7 +22,9 @@ struct PageGeometry {
 // the whole printout.
 using PageDrawing = std::function<int(Canvas &canvas, int page, bool printing)>;
 
-// The printout as a PDF file of our own writer, on the printer's paper.
-PdfCanvas::Result printToPdf(const QString &path, const PageGeometry &paper, const PageDrawing &draw);
+// The printout as a PDF file of our own writer, on the printer's paper;
+// with archive options as an archivable PDF carrying their files.
+PdfCanvas::Result printToPdf(const QString &path, const PageGeometry &paper, const PageDrawing &draw,
+                             const PdfArchiveOptions &archive = {});
 
 }  // namespace morvane::printing

@@ -81,7 +81,7 @@ DocumentStore::LoadResult DocumentStore::load()
     return result;
 }
 
-bool DocumentStore::claimMarker()
+DocumentStore::Change DocumentStore::claimMarker()
 {
     const base::MarkerFile marker(path(kMarkerName));
     const int rounds = std::max(1, markerWaitMs / 10);
@@ -89,10 +89,10 @@ bool DocumentStore::claimMarker()
         QString error;
         switch (marker.claim(&error)) {
         case base::MarkerFile::Outcome::Created:
-            return true;
+            return Change::Saved;
         case base::MarkerFile::Outcome::Failed:
             ws_.inform(133, base::Icon::Error, {}, QStringLiteral("\n") + error);
-            return false;
+            return Change::IoError;
         case base::MarkerFile::Outcome::Exists:
             break;
         }
@@ -100,16 +100,16 @@ bool DocumentStore::claimMarker()
             QThread::msleep(10);
     }
     if (!askWhenBusy)
-        return false;
+        return Change::Busy;
     if (ws_.ask(42, base::Buttons::YesNoCancel, base::Icon::Error) != base::Answer::No)
-        return false;
+        return Change::Busy;
     if (ws_.options.doNotAllowNein) {
         ws_.inform(231, base::Icon::Error);
-        return false;
+        return Change::Busy;
     }
     // The user says the marker is left over: take the phase over.
     marker.touch();
-    return true;
+    return Change::Saved;
 }
 
 DocumentStore::Change DocumentStore::change(const std::function<bool(DocumentFile &)> &apply)
@@ -120,8 +120,10 @@ DocumentStore::Change DocumentStore::change(const std::function<bool(DocumentFil
         informUnreadable();
         return Change::ReadOnly;
     }
-    if (!claimMarker())
-        return Change::Busy;
+    // Only a marker held by another workstation is worth waiting for; a
+    // folder where no marker can be made stays so.
+    if (const Change claimed = claimMarker(); claimed != Change::Saved)
+        return claimed;
     const base::MarkerFile marker(path(kMarkerName));
     if (versionOnDisk() != knownVersion_) {
         const LoadResult read = readFile();

@@ -51,7 +51,9 @@ public:
     QString path(const QString &name) const { return ws_.dataFile(name); }
 
 private:
-    bool claimMarker();
+    // Claimed, or why not: Busy (another workstation writes), IoError (the
+    // marker cannot be made at all, e.g. a missing or read-only folder).
+    Change claimMarker();
     LoadResult readFile();
     void informUnreadable();
 

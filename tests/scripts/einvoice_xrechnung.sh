@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# morvane-cli documents xrechnung: a table of invoices written as XRechnung, each
-# checked by the European norm's own validator (tests/einvoice: XML schema and
-# business rules), and its totals compared with the printed PDF of the same document.
+# morvane-cli documents xrechnung and documents zugferd: a table of invoices
+# written as XRechnung and as ZUGFeRD PDF, each invoice checked by the European
+# norm's own validator (tests/einvoice: XML schema and business rules), its
+# totals compared with the printed PDF of the same document, and the ZUGFeRD
+# PDF checked as a file: sound structure, every font embedded, the invoice
+# attached as factur-x.xml.
 set -euo pipefail
 cli=$1
 here=$(cd "$(dirname "$0")/.." && pwd)
 judge=$here/einvoice
 saxon=/usr/share/java/Saxon-HE.jar
-for tool in xmllint java pdftotext python3; do
+for tool in xmllint java pdftotext pdffonts pdfdetach qpdf python3; do
   command -v $tool >/dev/null || { echo "skipped: $tool missing (scripts/packages/einvoice.deb)"; exit 77; }
 done
 [ -f "$saxon" ] || { echo "skipped: $saxon missing"; exit 77; }
@@ -66,7 +69,19 @@ for c in "${cases[@]}"; do
   kinds[$index]=$kind
   m documents xrechnung $index "$data/x$index.xml" --kind $kind || { echo "${c%%|*}: not written"; exit 1; }
   m documents pdf $index "$data/p$index.pdf" --kind $kind
+  m documents zugferd $index "$data/z$index.pdf" --kind $kind || { echo "${c%%|*}: no ZUGFeRD PDF"; exit 1; }
+  qpdf --check "$data/z$index.pdf" >/dev/null || { echo "${c%%|*}: qpdf --check"; exit 1; }
+  if pdffonts "$data/z$index.pdf" | tail -n +3 | awk '$(NF-4) != "yes" {bad=1} END {exit !bad}'; then
+    pdffonts "$data/z$index.pdf"; echo "${c%%|*}: a font is not embedded"; exit 1
+  fi
+  pdfdetach -list "$data/z$index.pdf" | grep -qx '1: factur-x.xml' || { echo "${c%%|*}: no factur-x.xml"; exit 1; }
+  pdfdetach -save 1 -o "$data/f$index.xml" "$data/z$index.pdf"
 done
+
+# A business customer without Leitweg-ID still gets a ZUGFeRD invoice (no XRechnung rules apply).
+m documents new --customer K-000001 --position S19:2 --position B7:1 >/dev/null
+m documents zugferd $((index + 1)) "$data/z_b2b.pdf" || { echo "ZUGFeRD without Leitweg-ID refused"; exit 1; }
+pdfdetach -save 1 -o "$data/f_b2b.xml" "$data/z_b2b.pdf"
 
 # A seller without VAT id, known by the tax number alone.
 m documents seller --vat-id ""
@@ -78,7 +93,7 @@ m documents seller --vat-id DE123456789
 xmllint --noout --schema "$judge/schema/CII/uncefact/data/standard/CrossIndustryInvoice_100pD16B.xsd" \
   "$data"/x*.xml 2>&1 | grep -v ' validates$' && { echo "schema"; exit 1; }
 mkdir "$data/in" "$data/svrl"
-cp "$data"/x*.xml "$data/in/"
+cp "$data"/x*.xml "$data"/f*.xml "$data/in/"
 java -cp "$saxon" net.sf.saxon.Transform -s:"$data/in" -xsl:"$judge/EN16931-CII-validation.xslt" -o:"$data/svrl" >/dev/null
 python3 - "$data" "$index" <<'PY'
 import os, sys, re, subprocess, xml.etree.ElementTree as ET
@@ -87,7 +102,7 @@ svrl = {'svrl': 'http://purl.oclc.org/dsdl/svrl'}
 ram = {'ram': 'urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100'}
 bad = False
 reports = sorted(os.listdir(f'{data}/svrl'))
-if len(reports) != last:
+if len(reports) != 2 * (last - 1) + 2:
     print('validation reports:', reports)
     bad = True
 for name in reports:
@@ -109,6 +124,22 @@ for i in range(2, last + 1):
            'GrandTotalAmount': printed('Gesamtbetrag')}
     if xml != pdf:
         print(f'x{i}.xml totals {xml} but the PDF shows {pdf}')
+        bad = True
+    text = subprocess.run(['pdftotext', '-layout', f'{data}/z{i}.pdf', '-'], capture_output=True, text=True).stdout
+    zugferd = {'TaxBasisTotalAmount': printed('Gesamtbetrag netto'), 'TaxTotalAmount': printed('MwSt'),
+               'GrandTotalAmount': printed('Gesamtbetrag')}
+    if zugferd != xml:
+        print(f'z{i}.pdf shows {zugferd} but the invoice says {xml}')
+        bad = True
+    # The attached invoice is the XRechnung but for the rules it declares.
+    def body(path):
+        text = open(path, encoding='utf-8').read()
+        return re.sub(r'<rsm:ExchangedDocumentContext>.*?</rsm:ExchangedDocumentContext>', '', text, flags=re.S)
+    if body(f'{data}/f{i}.xml') != body(f'{data}/x{i}.xml'):
+        print(f'factur-x.xml of z{i}.pdf differs from x{i}.xml')
+        bad = True
+    if 'urn:cen.eu:en16931:2017</ram:ID>' not in open(f'{data}/f{i}.xml', encoding='utf-8').read():
+        print(f'factur-x.xml of z{i}.pdf declares no EN 16931 profile')
         bad = True
     lines = [float(e.text) for e in inv.iterfind('.//ram:SpecifiedTradeSettlementLineMonetarySummation/ram:LineTotalAmount', ram)]
     if i == 6 and len(lines) != 40:

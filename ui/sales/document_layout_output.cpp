@@ -205,13 +205,23 @@ bool TDocumentOutputPage::writePdf(const QString &path)
     const auto draw = drawing();
     if (!draw)
         return false;
-    if (!printing::printToPdf(path, paperOf(*printer_), *draw)) {
+    if (!printing::printToPdf(path, paper(), *draw)) {
         ws_.prompter->inform({0, tr_(QStringLiteral("Konnte PDF-Datei nicht erstellen!")), {}, base::Icon::Information});
         return false;
     }
+    showWrittenPdf(path);
+    return true;
+}
+
+printing::PageGeometry TDocumentOutputPage::paper() const
+{
+    return paperOf(*printer_);
+}
+
+void TDocumentOutputPage::showWrittenPdf(const QString &path)
+{
     if (PdfAnzeigenCheck->isChecked() && openFile)
         openFile(path);
-    return true;
 }
 
 void TDocumentOutputPage::VorschauBtnClick()

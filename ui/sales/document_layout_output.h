@@ -45,6 +45,10 @@ public:
     QString proposedFileName() const;
     // Writes the PDF; a failure is reported and opens nothing.
     bool writePdf(const QString &path);
+    // The printer's paper the pages are laid out on.
+    printing::PageGeometry paper() const;
+    // Opens a written PDF when "PDF Datei nach Speichern anzeigen" is on.
+    void showWrittenPdf(const QString &path);
 
     // The preview box's size at a zoom, from the printer's paper and the
     // screen's resolution.

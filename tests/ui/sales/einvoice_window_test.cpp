@@ -1,3 +1,4 @@
+#include "ui/sales/document_layout_output.h"
 #include "ui/sales/einvoice_fields.h"
 #include "ui/sales/einvoice_output.h"
 #include "ui/sales/einvoice_settings.h"
@@ -7,6 +8,7 @@
 
 #include "support/temp_workspace.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -167,7 +169,7 @@ TEST_F(EInvoiceWindow, XRechnungIsWrittenOnlyWhenNothingIsMissing)
 
     // The button names what is missing before it asks for a file.
     QStringList asked;
-    output->askPath = [&](const QString &proposed) {
+    output->askPath = [&](const QString &proposed, const QString &) {
         asked << proposed;
         return t.path(s("chosen"));
     };
@@ -184,6 +186,56 @@ TEST_F(EInvoiceWindow, XRechnungIsWrittenOnlyWhenNothingIsMissing)
     EXPECT_TRUE(written.contains("<ram:GrandTotalAmount>3.57</ram:GrandTotalAmount>")) << written.toStdString();
     EXPECT_TRUE(written.contains("Schraube &amp; Mutter"));
     EXPECT_EQ(t.prompter.shown().size(), 2);
+    EXPECT_TRUE(t.prompter.failures().isEmpty());
+}
+
+TEST_F(EInvoiceWindow, ZugferdPdfNeedsNoLeitwegIdAndCarriesTheInvoice)
+{
+    auto *button = child<QPushButton>("ZugferdBtn");
+    auto *xrechnung = child<QPushButton>("XRechnungBtn");
+    ASSERT_TRUE(button);
+    auto *row = qobject_cast<QHBoxLayout *>(button->parentWidget()->layout()->itemAt(1)->layout());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->indexOf(button), row->indexOf(xrechnung) + 1);
+    auto *output = form->findChild<TEInvoiceOutput *>();
+    ASSERT_TRUE(output);
+    auto *page = form->findChild<TDocumentOutputPage *>();
+    ASSERT_TRUE(page);
+    QStringList opened;
+    page->openFile = [&](const QString &path) { opened << path; };
+    page->PdfAnzeigenCheck->setChecked(true);
+
+    // A business customer without Leitweg-ID or e-mail: the PDF is written.
+    oneInvoice();
+    QStringList asked;
+    output->askPath = [&](const QString &proposed, const QString &filter) {
+        asked << proposed << filter;
+        return t.path(s("zugferd"));
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(asked, (QStringList{s("6300007.pdf"), s("ZUGFeRD PDF (*.pdf)")}));
+    const QString path = t.path(s("zugferd.pdf"));
+    const QByteArray written = test::readAll(path);
+    EXPECT_TRUE(written.startsWith("%PDF-1.7")) << written.left(20).toStdString();
+    EXPECT_TRUE(written.contains("(factur-x.xml)"));
+    EXPECT_TRUE(written.contains("/AFRelationship /Alternative") || written.contains("/AFRelationship/Alternative"));
+    EXPECT_TRUE(written.contains("pdfaid:part"));
+    EXPECT_EQ(opened, QStringList{path});
+    EXPECT_TRUE(t.prompter.shown().isEmpty());
+
+    // Without the seller's VAT id and tax number nothing is written and both are named.
+    oneInvoice([](sales::DocumentFile &f) {
+        f.seller.vatId.clear();
+        f.settings.taxNumber.clear();
+    });
+    QFile::remove(path);
+    asked.clear();
+    t.prompter.expectInform(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(t.prompter.shown().size(), 1);
+    EXPECT_TRUE(t.prompter.shown()[0].text.contains(s("USt-IdNr. oder Steuernummer")));
     EXPECT_TRUE(t.prompter.failures().isEmpty());
 }
 
