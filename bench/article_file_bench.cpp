@@ -92,10 +92,10 @@ void Save(benchmark::State &state)
     const QString source = articleFile(int(state.range(0)));
     const ArticleFileContent content = ArticleFile::parse(readWhole(source), ArticleFileSettings());
     const QString target = folder().filePath(QStringLiteral("saved.dat"));
-    for (auto _ : state) {
-        const QByteArray bytes = ArticleFile::serialize(content.articles, content.settings, RenameGroup{3, {}}, {});
-        base::AtomicFile::write(target, bytes);
-    }
+    // As the program saves: in pieces straight into the work file, flushed
+    // and renamed over the target.
+    for (auto _ : state)
+        ArticleFile::save(target, content.articles, content.settings, RenameGroup{3, {}}, {});
     state.SetBytesProcessed(state.iterations() * QFile(source).size());
 }
 

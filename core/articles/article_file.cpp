@@ -647,8 +647,12 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
     // The article blocks are rendered article by article, each article's
     // buffer read once from front to back, into a small buffer per block
     // that is handed on whenever it is full.
+    // Texts are copied 16 bytes at a time, whatever their length: every
+    // piece and the narrowed article keep that much room after their end,
+    // and what a copy writes past its text is overwritten by the next one.
+    constexpr qsizetype kSlack = 16;
     struct Pending {
-        std::vector<char> bytes = std::vector<char>(kPieceSize);
+        std::vector<char> bytes = std::vector<char>(kPieceSize + kSlack);
         qsizetype used = 0;
         qint64 at = 0;
         qint64 end = 0;
@@ -668,9 +672,21 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
         return true;
     };
     ArticleSlots::Starts starts;
+    std::vector<char> narrowed;
     for (const Article &a : articles_) {
         ArticleSlots::starts(a, starts);
         const char16_t *text = ArticleSlots::data(a);
+        // Without surrogates every character is one byte: the article's
+        // texts are encoded in one go, and each text's bytes are then found
+        // at the same offset as its characters.
+        const bool exact = !ArticleSlots::mayHoldSurrogates(a);
+        const qsizetype first = starts[0];
+        if (exact) [[likely]] {
+            const qsizetype total = starts[kFieldCount] - first;
+            if (qsizetype(narrowed.size()) < total + kSlack)
+                narrowed.resize(std::size_t(total + kSlack));
+            base::Cp1252::encodeTo(QStringView(text + first, total), narrowed.data());
+        }
         for (std::size_t b = 0; b < blocks.size(); ++b) {
             // Kept in locals: the compiler must assume that every byte
             // written may change anything reached through a pointer.
@@ -681,19 +697,31 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
             qsizetype bound = qsizetype(4 * (to - from)) + starts[to] - starts[from];
             if (withName)
                 bound += 4 + a.name.size();
-            if (p.used + bound > qsizetype(p.bytes.size())) {
+            if (p.used + bound > qsizetype(p.bytes.size()) - kSlack) {
                 if (!handOn(p))
                     return false;
-                if (bound > qsizetype(p.bytes.size()))
-                    p.bytes.resize(std::size_t(bound));
+                if (bound > qsizetype(p.bytes.size()) - kSlack)
+                    p.bytes.resize(std::size_t(bound + kSlack));
             }
             char *const begin = p.bytes.data() + p.used;
             char *at = begin;
             if (withName)
                 at = putText(at, a.name);
-            for (std::size_t slot = from; slot < to; ++slot) {
-                const qsizetype start = starts[slot];
-                at = putText(at, QStringView(text + start, starts[slot + 1] - start));
+            if (exact) [[likely]] {
+                for (std::size_t slot = from; slot < to; ++slot) {
+                    const qsizetype start = starts[slot];
+                    const qsizetype length = starts[slot + 1] - start;
+                    qToLittleEndian<qint32>(qint32(length), at);
+                    const char *source = narrowed.data() + (start - first);
+                    for (qsizetype i = 0; i < length; i += kSlack)
+                        std::memcpy(at + 4 + i, source + i, kSlack);
+                    at += 4 + length;
+                }
+            } else {
+                for (std::size_t slot = from; slot < to; ++slot) {
+                    const qsizetype start = starts[slot];
+                    at = putText(at, QStringView(text + start, starts[slot + 1] - start));
+                }
             }
             p.used += at - begin;
         }

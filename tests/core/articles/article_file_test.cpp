@@ -100,6 +100,11 @@ TEST(ArticleFile, TextsTheFileCannotHoldAreWrittenAsQuestionMarks)
     }
     list[3].setField(Barcode, QString(high));
     list[3].setField(Menge, QString(low));
+    // No surrogates at all: one byte per character still, at every position
+    // of short and long texts.
+    list[0].setField(Barcode, texts[3]);
+    list[0].setField(Farbe, QString(17, u'x') + texts[3] + QString(15, u'y'));
+    list[0].name = texts[3];
 
     ArticleList asStored = list;
     for (Article &a : asStored) {
