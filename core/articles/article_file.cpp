@@ -124,8 +124,10 @@ public:
     void firstBlock(ArticleList &articles)
     {
         const auto count = int32();
-        if (!count || *count <= 0)
+        if (!count || *count <= 0) {
+            articles.clear();
             return;
+        }
         // The count is not trusted for allocation: every article takes
         // at least 16 bytes, and rows are only made while data remains.
         articles.reserve(std::size_t(std::min<qint64>(*count, in_.remaining() / 16 + 1)));
@@ -144,9 +146,12 @@ public:
             qsizetype total = next().size();
             total += next().size();
             total += next().size();
-            articles.emplace_back();
+            // A list read again fills the articles it had before.
+            if (articles.size() == totals_.size())
+                articles.emplace_back();
             totals_.push_back(total);
         }
+        articles.resize(totals_.size());
         repeated_ = previous;
     }
 
@@ -208,8 +213,9 @@ public:
                 return index < located_[0].present ? read(0) : repeated_;
             };
             const QByteArrayView name = firstBlockText(first);
+            ArticleFill::sizeToWrite(article.name, name.size());
             if (!name.isEmpty())
-                article.name = base::Cp1252::decode(name);
+                base::Cp1252::decodeInto(name, article.name.data());
             int slot = 0;
             for (qsizetype f = 1; f < 4; ++f)
                 put(article, slot++, fit(firstBlockText(first + f)));
@@ -446,9 +452,10 @@ int readBlocks(BlockReader &in, ArticleFileContent &content, std::optional<std::
 }  // namespace
 
 ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSettings &startValues,
-                                      const std::function<void(qsizetype, qsizetype)> &doneWith)
+                                      const std::function<void(qsizetype, qsizetype)> &doneWith, ArticleList recycle)
 {
     ArticleFileContent content;
+    content.articles = std::move(recycle);
     content.settings = startValues;
     // The print order is never taken from the file.
     content.settings.spaltedruck.setIdentity();
@@ -456,6 +463,8 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
     BlockReader in(bytes, doneWith);
     std::optional<std::vector<int>> displayWidths;
     content.blocksRead = readBlocks(in, content, displayWidths);
+    if (content.blocksRead == 0)
+        content.articles.clear();
     in.fillArticles(bytes, content.articles, doneWith);
     ArticleFileSettings &s = content.settings;
 
@@ -756,8 +765,14 @@ base::AtomicFile::Result ArticleFile::save(const QString &path, const ArticleLis
 }
 
 std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const ArticleFileSettings &startValues,
-                                                   QString *error)
+                                                   QString *error, ArticleList *recycle)
 {
+    auto recycled = [&] {
+        ArticleList list;
+        if (recycle)
+            list.swap(*recycle);
+        return list;
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -783,7 +798,7 @@ std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const A
         };
 #endif
         ArticleFileContent content =
-            parse(QByteArrayView(reinterpret_cast<const char *>(mapped), size), startValues, doneWith);
+            parse(QByteArrayView(reinterpret_cast<const char *>(mapped), size), startValues, doneWith, recycled());
         file.unmap(mapped);
         return content;
     }
@@ -793,7 +808,7 @@ std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const A
             *error = file.errorString();
         return std::nullopt;
     }
-    return parse(bytes, startValues);
+    return parse(bytes, startValues, {}, recycled());
 }
 
 }  // namespace morvane::articles
