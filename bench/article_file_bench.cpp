@@ -106,9 +106,13 @@ void Reread(benchmark::State &state)
     const QString source = articleFile(int(state.range(0)));
     const ArticleFileContent before = *ArticleFile::read(source, ArticleFileSettings());
     const ArticleIdentity marked = ArticleIdentity::of(before.articles, int(before.articles.size() * 3 / 4));
+    // The list read last time lends its buffers to the next read, as the
+    // window's list does.
+    ArticleList list = before.articles;
     for (auto _ : state) {
-        const auto content = ArticleFile::read(source, ArticleFileSettings());
-        benchmark::DoNotOptimize(marked.find(content->articles));
+        auto content = ArticleFile::read(source, ArticleFileSettings(), nullptr, &list);
+        list = std::move(content->articles);
+        benchmark::DoNotOptimize(marked.find(list));
     }
     state.SetBytesProcessed(state.iterations() * QFile(source).size());
 }
