@@ -660,6 +660,7 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
     // piece and the narrowed article keep that much room after their end,
     // and what a copy writes past its text is overwritten by the next one.
     constexpr qsizetype kSlack = 16;
+    constexpr qsizetype kLargestPiece = 8 * kPieceSize;
     struct Pending {
         std::vector<char> bytes = std::vector<char>(kPieceSize + kSlack);
         qsizetype used = 0;
@@ -709,8 +710,13 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
             if (p.used + bound > qsizetype(p.bytes.size()) - kSlack) {
                 if (!handOn(p))
                     return false;
-                if (bound > qsizetype(p.bytes.size()) - kSlack)
-                    p.bytes.resize(std::size_t(bound + kSlack));
+                // A block that fills its piece goes on in larger ones: many
+                // small writes scattered over the work file cost more than
+                // the memory saved.
+                const qsizetype room = std::max(bound, std::min(2 * (qsizetype(p.bytes.size()) - kSlack),
+                                                                kLargestPiece));
+                if (room > qsizetype(p.bytes.size()) - kSlack)
+                    p.bytes.resize(std::size_t(room + kSlack));
             }
             char *const begin = p.bytes.data() + p.used;
             char *at = begin;
