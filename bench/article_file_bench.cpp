@@ -92,10 +92,10 @@ void Save(benchmark::State &state)
     const QString source = articleFile(int(state.range(0)));
     const ArticleFileContent content = ArticleFile::parse(readWhole(source), ArticleFileSettings());
     const QString target = folder().filePath(QStringLiteral("saved.dat"));
-    for (auto _ : state) {
-        const QByteArray bytes = ArticleFile::serialize(content.articles, content.settings, RenameGroup{3, {}}, {});
-        base::AtomicFile::write(target, bytes);
-    }
+    // As the program saves: in pieces straight into the work file, flushed
+    // and renamed over the target.
+    for (auto _ : state)
+        ArticleFile::save(target, content.articles, content.settings, RenameGroup{3, {}}, {});
     state.SetBytesProcessed(state.iterations() * QFile(source).size());
 }
 
@@ -106,9 +106,13 @@ void Reread(benchmark::State &state)
     const QString source = articleFile(int(state.range(0)));
     const ArticleFileContent before = *ArticleFile::read(source, ArticleFileSettings());
     const ArticleIdentity marked = ArticleIdentity::of(before.articles, int(before.articles.size() * 3 / 4));
+    // The list read last time lends its buffers to the next read, as the
+    // window's list does.
+    ArticleList list = before.articles;
     for (auto _ : state) {
-        const auto content = ArticleFile::read(source, ArticleFileSettings());
-        benchmark::DoNotOptimize(marked.find(content->articles));
+        auto content = ArticleFile::read(source, ArticleFileSettings(), nullptr, &list);
+        list = std::move(content->articles);
+        benchmark::DoNotOptimize(marked.find(list));
     }
     state.SetBytesProcessed(state.iterations() * QFile(source).size());
 }

@@ -15,5 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ArticleFileContent back = ArticleFile::parse(again, ArticleFileSettings());
     if (back.articles != content.articles)
         __builtin_trap();
+    // Read again into the list read first, as a window does after another
+    // workstation saved: nothing of the old list may show through.
+    ArticleFileContent recycled = ArticleFile::parse(again, ArticleFileSettings(), {},
+                                                     ArticleFile::parse(bytes, ArticleFileSettings()).articles);
+    if (recycled.articles != back.articles)
+        __builtin_trap();
     return 0;
 }

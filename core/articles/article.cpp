@@ -35,17 +35,27 @@ void Article::setField(int k, QStringView text)
     ends_ = rebuilt.ends_;
 }
 
+void ArticleFill::sizeToWrite(QString &text, qsizetype size)
+{
+    // A list read again fills the articles of the list it replaces: their
+    // buffers are kept where large enough and not shared with a copy.
+    if (size > 0 && text.isDetached() && text.capacity() >= size)
+        text.resize(size);
+    else
+        text = size == 0 ? QString() : QString(size, Qt::Uninitialized);
+}
+
 void ArticleFill::begin(Article &a, qsizetype totalChars)
 {
     // The whole buffer at once; append only writes into it.
     a.surrogates_ = false;
     if (totalChars < Article::kWide) {
         a.ends_.fill(0);
-        a.text_ = totalChars == 0 ? QString() : QString(totalChars, Qt::Uninitialized);
+        sizeToWrite(a.text_, totalChars);
         return;
     }
     a.ends_.fill(Article::kWide);
-    a.text_ = QString(Article::kWideHeader + totalChars, Qt::Uninitialized);
+    sizeToWrite(a.text_, Article::kWideHeader + totalChars);
 }
 
 QChar *ArticleFill::append(Article &a, int slot, qsizetype length)

@@ -130,7 +130,12 @@ using ArticleList = std::vector<Article>;
 // the order of the file's blocks (see Article::kSlotOf), then finish.
 class ArticleFill {
 public:
+    // Whatever `a` held before is replaced; its buffer is reused when it is
+    // large enough and not shared.
     static void begin(Article &a, qsizetype totalChars);
+    // `text` made `size` characters long, its content undefined, in the
+    // same way.
+    static void sizeToWrite(QString &text, qsizetype size);
     // Where the `length` characters of `slot` go; slots come in order.
     static QChar *append(Article &a, int slot, qsizetype length);
     // Slots from `firstEmpty` on hold nothing.

@@ -124,8 +124,10 @@ public:
     void firstBlock(ArticleList &articles)
     {
         const auto count = int32();
-        if (!count || *count <= 0)
+        if (!count || *count <= 0) {
+            articles.clear();
             return;
+        }
         // The count is not trusted for allocation: every article takes
         // at least 16 bytes, and rows are only made while data remains.
         articles.reserve(std::size_t(std::min<qint64>(*count, in_.remaining() / 16 + 1)));
@@ -144,9 +146,12 @@ public:
             qsizetype total = next().size();
             total += next().size();
             total += next().size();
-            articles.emplace_back();
+            // A list read again fills the articles it had before.
+            if (articles.size() == totals_.size())
+                articles.emplace_back();
             totals_.push_back(total);
         }
+        articles.resize(totals_.size());
         repeated_ = previous;
     }
 
@@ -208,8 +213,9 @@ public:
                 return index < located_[0].present ? read(0) : repeated_;
             };
             const QByteArrayView name = firstBlockText(first);
+            ArticleFill::sizeToWrite(article.name, name.size());
             if (!name.isEmpty())
-                article.name = base::Cp1252::decode(name);
+                base::Cp1252::decodeInto(name, article.name.data());
             int slot = 0;
             for (qsizetype f = 1; f < 4; ++f)
                 put(article, slot++, fit(firstBlockText(first + f)));
@@ -446,9 +452,10 @@ int readBlocks(BlockReader &in, ArticleFileContent &content, std::optional<std::
 }  // namespace
 
 ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSettings &startValues,
-                                      const std::function<void(qsizetype, qsizetype)> &doneWith)
+                                      const std::function<void(qsizetype, qsizetype)> &doneWith, ArticleList recycle)
 {
     ArticleFileContent content;
+    content.articles = std::move(recycle);
     content.settings = startValues;
     // The print order is never taken from the file.
     content.settings.spaltedruck.setIdentity();
@@ -456,6 +463,8 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
     BlockReader in(bytes, doneWith);
     std::optional<std::vector<int>> displayWidths;
     content.blocksRead = readBlocks(in, content, displayWidths);
+    if (content.blocksRead == 0)
+        content.articles.clear();
     in.fillArticles(bytes, content.articles, doneWith);
     ArticleFileSettings &s = content.settings;
 
@@ -647,8 +656,13 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
     // The article blocks are rendered article by article, each article's
     // buffer read once from front to back, into a small buffer per block
     // that is handed on whenever it is full.
+    // Texts are copied 16 bytes at a time, whatever their length: every
+    // piece and the narrowed article keep that much room after their end,
+    // and what a copy writes past its text is overwritten by the next one.
+    constexpr qsizetype kSlack = 16;
+    constexpr qsizetype kLargestPiece = 8 * kPieceSize;
     struct Pending {
-        std::vector<char> bytes = std::vector<char>(kPieceSize);
+        std::vector<char> bytes = std::vector<char>(kPieceSize + kSlack);
         qsizetype used = 0;
         qint64 at = 0;
         qint64 end = 0;
@@ -668,9 +682,21 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
         return true;
     };
     ArticleSlots::Starts starts;
+    std::vector<char> narrowed;
     for (const Article &a : articles_) {
         ArticleSlots::starts(a, starts);
         const char16_t *text = ArticleSlots::data(a);
+        // Without surrogates every character is one byte: the article's
+        // texts are encoded in one go, and each text's bytes are then found
+        // at the same offset as its characters.
+        const bool exact = !ArticleSlots::mayHoldSurrogates(a);
+        const qsizetype first = starts[0];
+        if (exact) [[likely]] {
+            const qsizetype total = starts[kFieldCount] - first;
+            if (qsizetype(narrowed.size()) < total + kSlack)
+                narrowed.resize(std::size_t(total + kSlack));
+            base::Cp1252::encodeTo(QStringView(text + first, total), narrowed.data());
+        }
         for (std::size_t b = 0; b < blocks.size(); ++b) {
             // Kept in locals: the compiler must assume that every byte
             // written may change anything reached through a pointer.
@@ -681,19 +707,36 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
             qsizetype bound = qsizetype(4 * (to - from)) + starts[to] - starts[from];
             if (withName)
                 bound += 4 + a.name.size();
-            if (p.used + bound > qsizetype(p.bytes.size())) {
+            if (p.used + bound > qsizetype(p.bytes.size()) - kSlack) {
                 if (!handOn(p))
                     return false;
-                if (bound > qsizetype(p.bytes.size()))
-                    p.bytes.resize(std::size_t(bound));
+                // A block that fills its piece goes on in larger ones: many
+                // small writes scattered over the work file cost more than
+                // the memory saved.
+                const qsizetype room = std::max(bound, std::min(2 * (qsizetype(p.bytes.size()) - kSlack),
+                                                                kLargestPiece));
+                if (room > qsizetype(p.bytes.size()) - kSlack)
+                    p.bytes.resize(std::size_t(room + kSlack));
             }
             char *const begin = p.bytes.data() + p.used;
             char *at = begin;
             if (withName)
                 at = putText(at, a.name);
-            for (std::size_t slot = from; slot < to; ++slot) {
-                const qsizetype start = starts[slot];
-                at = putText(at, QStringView(text + start, starts[slot + 1] - start));
+            if (exact) [[likely]] {
+                for (std::size_t slot = from; slot < to; ++slot) {
+                    const qsizetype start = starts[slot];
+                    const qsizetype length = starts[slot + 1] - start;
+                    qToLittleEndian<qint32>(qint32(length), at);
+                    const char *source = narrowed.data() + (start - first);
+                    for (qsizetype i = 0; i < length; i += kSlack)
+                        std::memcpy(at + 4 + i, source + i, kSlack);
+                    at += 4 + length;
+                }
+            } else {
+                for (std::size_t slot = from; slot < to; ++slot) {
+                    const qsizetype start = starts[slot];
+                    at = putText(at, QStringView(text + start, starts[slot + 1] - start));
+                }
             }
             p.used += at - begin;
         }
@@ -728,8 +771,14 @@ base::AtomicFile::Result ArticleFile::save(const QString &path, const ArticleLis
 }
 
 std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const ArticleFileSettings &startValues,
-                                                   QString *error)
+                                                   QString *error, ArticleList *recycle)
 {
+    auto recycled = [&] {
+        ArticleList list;
+        if (recycle)
+            list.swap(*recycle);
+        return list;
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -755,7 +804,7 @@ std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const A
         };
 #endif
         ArticleFileContent content =
-            parse(QByteArrayView(reinterpret_cast<const char *>(mapped), size), startValues, doneWith);
+            parse(QByteArrayView(reinterpret_cast<const char *>(mapped), size), startValues, doneWith, recycled());
         file.unmap(mapped);
         return content;
     }
@@ -765,7 +814,7 @@ std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const A
             *error = file.errorString();
         return std::nullopt;
     }
-    return parse(bytes, startValues);
+    return parse(bytes, startValues, {}, recycled());
 }
 
 }  // namespace morvane::articles

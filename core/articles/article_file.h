@@ -74,14 +74,19 @@ public:
     // `doneWith`, when given, learns of byte ranges [from, to) that reading
     // has passed and will not need again soon: a hint to release them. They
     // must stay readable.
+    // `recycle`, when given, is the list the one read replaces: its
+    // articles are filled again (see ArticleFill::begin), which spares
+    // allocating and freeing a buffer per article on every re-read.
     static ArticleFileContent parse(QByteArrayView bytes, const ArticleFileSettings &startValues,
-                                    const std::function<void(qsizetype, qsizetype)> &doneWith = {});
+                                    const std::function<void(qsizetype, qsizetype)> &doneWith = {},
+                                    ArticleList recycle = {});
     // Reads and parses the file at `path`, mapped rather than copied into
     // memory where the system allows it, so a large list does not need the
     // file and the list in memory at the same time. Nothing when the file
-    // cannot be read (`error` says why).
+    // cannot be read (`error` says why). `*recycle` is taken for parse only
+    // once the file could be read: it is left as it was otherwise.
     static std::optional<ArticleFileContent> read(const QString &path, const ArticleFileSettings &startValues,
-                                                  QString *error = nullptr);
+                                                  QString *error = nullptr, ArticleList *recycle = nullptr);
 
     static QByteArray serialize(const ArticleList &articles, const ArticleFileSettings &settings,
                                 const RenameGroup &currentRenames,

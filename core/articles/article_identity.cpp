@@ -54,20 +54,27 @@ int ArticleIdentity::find(const ArticleList &list) const
 
 namespace {
 
-// The fields of an identity as one hash key; each is preceded by its length
-// so no content can imitate another split.
-QString keyOf(const QString &name, const QString &number, const QString &barcode, const QString &batch,
-              const QString &expiry)
+// The fields of an identity as one hash key, made in one allocation; each
+// is preceded by its length (two code units) so no content can imitate
+// another split.
+QString keyOf(std::initializer_list<QStringView> parts)
 {
+    qsizetype size = 0;
+    for (QStringView part : parts)
+        size += 2 + part.size();
     QString key;
-    for (const QString *part : {&name, &number, &barcode, &batch, &expiry})
-        key += QString::number(part->size()) + u':' + *part;
+    key.reserve(size);
+    for (QStringView part : parts) {
+        key += QChar(char16_t(part.size() >> 16));
+        key += QChar(char16_t(part.size() & 0xFFFF));
+        key += part;
+    }
     return key;
 }
 
 QString keyOf(const Article &a)
 {
-    return keyOf(a.name, a.field(ArtikelNr), a.field(Barcode), a.field(Chargennr), a.field(Haltbarkeitsdatum));
+    return keyOf({a.name, a.view(ArtikelNr), a.view(Barcode), a.view(Chargennr), a.view(Haltbarkeitsdatum)});
 }
 
 }  // namespace
@@ -128,7 +135,7 @@ int ArticleIdentityIndex::find(const ArticleIdentity &id) const
 {
     if (!id.valid)
         return -1;
-    const auto it = rows_.constFind(keyOf(id.name, id.number, id.barcode, id.batch, id.expiry));
+    const auto it = rows_.constFind(keyOf({id.name, id.number, id.barcode, id.batch, id.expiry}));
     if (it == rows_.constEnd() || it->empty())
         return -1;
     return id.occurrence < int(it->size()) ? (*it)[std::size_t(id.occurrence)] : it->back();

@@ -15,7 +15,7 @@ ReadResult readArticleFile(app::Workspace &ws, const QString &path)
     const bool exists = QFile::exists(path);
     std::optional<ArticleFileContent> read;
     if (exists)
-        read = ArticleFile::read(path, ws.articleSettings);
+        read = ArticleFile::read(path, ws.articleSettings, nullptr, &ws.articles);
     const bool readOk = read.has_value();
     const bool ownFile = QFileInfo(path).absoluteFilePath() == QFileInfo(ws.articleFilePath()).absoluteFilePath();
     if (exists && !readOk) {

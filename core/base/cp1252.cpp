@@ -142,9 +142,9 @@ void Cp1252::encodeInto(QStringView text, QByteArray &out)
 
 qsizetype Cp1252::encodeLong(QStringView text, char *dst)
 {
-    // Most texts are short and plain ASCII: runs of it go eight code units
-    // at a time, the rest of Latin-1 through a table, and only characters
-    // above U+00FF (rare) through fromUnicode.
+    // Most texts are short and plain Latin-1: runs of it go eight code
+    // units at a time, the rest of the first 256 through a table, and only
+    // characters above U+00FF (rare) through fromUnicode.
     const char16_t *src = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -152,9 +152,14 @@ qsizetype Cp1252::encodeLong(QStringView text, char *dst)
     while (i < n) {
         while (n - i >= 8) {
 #ifdef __SSE2__
+            // Below U+0100 every character but 0x80..0x9F is its own byte,
+            // so umlauts stay on this path too.
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+            const __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF00))),
+                                                   _mm_setzero_si128());
+            const __m128i c1 = _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFFE0))),
+                                               _mm_set1_epi16(0x80));
+            if (_mm_movemask_epi8(_mm_andnot_si128(c1, latin1)) != 0xFFFF)
                 break;
             _mm_storel_epi64(reinterpret_cast<__m128i *>(dst + written), _mm_packus_epi16(units, units));
 #else

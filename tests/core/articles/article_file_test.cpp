@@ -100,6 +100,11 @@ TEST(ArticleFile, TextsTheFileCannotHoldAreWrittenAsQuestionMarks)
     }
     list[3].setField(Barcode, QString(high));
     list[3].setField(Menge, QString(low));
+    // No surrogates at all: one byte per character still, at every position
+    // of short and long texts.
+    list[0].setField(Barcode, texts[3]);
+    list[0].setField(Farbe, QString(17, u'x') + texts[3] + QString(15, u'y'));
+    list[0].name = texts[3];
 
     ArticleList asStored = list;
     for (Article &a : asStored) {
@@ -124,6 +129,47 @@ TEST(ArticleFile, SavedFileHoldsTheSameBytesAsTheSerializedOne)
     const QString path = t.path(QStringLiteral("lager.dat"));
     ASSERT_TRUE(ArticleFile::save(path, list, ArticleFileSettings(), renames, {}));
     EXPECT_EQ(morvane::test::readAll(path), ArticleFile::serialize(list, ArticleFileSettings(), renames, {}));
+}
+
+TEST(ArticleFile, ReadingIntoTheListItReplacesGivesWhatAFreshReadGives)
+{
+    // The list read before lends its buffers to the one read now; what it
+    // held must not show through, and a copy of one of its articles that is
+    // still in use elsewhere must keep its texts.
+    ArticleList wideBefore = generateSampleArticles(6, 2);
+    wideBefore[1].setField(Bild, QString(70000, u'b'));
+    wideBefore[2].name = QString(300, u'n');
+    ArticleList wideAfter = generateSampleArticles(3, 8);
+    wideAfter[0].name.clear();
+    wideAfter[2].setField(Farbe, QString(70000, u'f'));
+    const struct {
+        ArticleList before;
+        ArticleList file;
+    } cases[] = {
+        {generateSampleArticles(5, 1), generateSampleArticles(5, 2)},
+        {wideBefore, generateSampleArticles(3, 3)},
+        {generateSampleArticles(2, 4), wideAfter},
+        {{}, generateSampleArticles(2, 5)},
+        {wideBefore, {}},
+    };
+    for (const auto &c : cases) {
+        ArticleList recycle = ArticleFile::parse(roundTrip(c.before, ArticleFileSettings()), {}).articles;
+        const std::optional<Article> inUse = recycle.empty() ? std::nullopt : std::optional(recycle.front());
+        const QByteArray bytes = roundTrip(c.file, ArticleFileSettings());
+        const ArticleList read = ArticleFile::parse(bytes, {}, {}, std::move(recycle)).articles;
+        EXPECT_EQ(read, c.file);
+        if (inUse)
+            EXPECT_EQ(*inUse, c.before.front());
+    }
+    // Also a file without even the first block.
+    EXPECT_TRUE(ArticleFile::parse(QByteArray(), {}, {}, generateSampleArticles(2, 1)).articles.empty());
+
+    // A file that cannot be read leaves the list it would have replaced.
+    const morvane::test::TempWorkspace t;
+    const ArticleList before = generateSampleArticles(3, 6);
+    ArticleList kept = before;
+    EXPECT_FALSE(ArticleFile::read(t.path(QStringLiteral("fehlt.dat")), {}, nullptr, &kept));
+    EXPECT_EQ(kept, before);
 }
 
 TEST(ArticleFile, FileWithOnlyTheFirstBlock)
