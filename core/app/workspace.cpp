@@ -4,6 +4,7 @@
 #include "core/base/cp1252.h"
 #include "core/i18n/starter_dictionary.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace morvane::app {
@@ -42,9 +43,20 @@ QString Workspace::readProtocol() const
 
 i18n::Dictionary::LoadStatus Workspace::loadDictionary()
 {
-    QString path = folders.appdatapath + QStringLiteral("translate.dat");
-    if (!QFile::exists(path))
-        path = folders.realprogpath + QStringLiteral("translate.dat");
+    // The user's own copy wins; then the one beside the program (build tree,
+    // or a copy placed there), then the one an installed package ships.
+    const QStringList candidates{
+        folders.appdatapath + QStringLiteral("translate.dat"),
+        folders.realprogpath + QStringLiteral("translate.dat"),
+        QDir::cleanPath(folders.realprogpath + QStringLiteral("../share/morvane/translate.dat")),
+    };
+    QString path = candidates[1];
+    for (const QString &candidate : candidates) {
+        if (QFile::exists(candidate)) {
+            path = candidate;
+            break;
+        }
+    }
     QFile file(path);
     if (!file.exists()) {
         dictionary.clear();
