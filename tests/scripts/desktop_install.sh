@@ -20,7 +20,8 @@ cmake --install "$MORVANE_BUILD" --prefix "$work/usr" >/dev/null
 for f in bin/morvane bin/morvane-cli share/applications/morvane.desktop \
          share/metainfo/io.morvane.Morvane.metainfo.xml share/mime/packages/morvane.xml \
          share/icons/hicolor/scalable/apps/morvane.svg share/icons/hicolor/48x48/apps/morvane.png \
-         share/doc/morvane/copyright share/doc/morvane/changelog.gz share/man/man1/morvane.1.gz; do
+         share/doc/morvane/copyright share/doc/morvane/changelog.gz share/man/man1/morvane.1.gz \
+         share/morvane/translate.dat; do
   [ -e "$work/usr/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 for size in 16 22 24 32 48 64 128 256; do
