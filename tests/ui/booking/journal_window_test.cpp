@@ -379,6 +379,32 @@ TEST(JournalActionsOnMainForm, MenuItemsOpenTheJournalAndItsFigures)
     });
     ASSERT_TRUE(trigger("Kunden mit den meisten Buchungen auflisten..."));
     EXPECT_EQ(best.join(u','), s("Meier=2,Huber=1"));
+    // Shown again, the same window lists the journal as it is now.
+    addRecord(main.workspace(), {{JKind, "+"}, {JArticle, "Mutter"}, {JCustomer, "Huber"}});
+    addRecord(main.workspace(), {{JKind, "-"}, {JArticle, "Mutter"}, {JCustomer, "Huber"}});
+    best.clear();
+    onNextModal([&](QWidget *w) {
+        auto *list = w->findChild<QTableWidget *>(QStringLiteral("ListView1"));
+        for (int r = 0; r < list->rowCount(); ++r)
+            best << list->item(r, 0)->text() + u'=' + list->item(r, 1)->text();
+    });
+    ASSERT_TRUE(trigger("Kunden mit den meisten Buchungen auflisten..."));
+    EXPECT_EQ(best.join(u','), s("Huber=3,Meier=2"));
+    EXPECT_EQ(main.findChildren<ui::TBesteKundenForm *>().size(), 1);
+
+    // The printout opens the journal for itself and lets it go again, so the
+    // hidden journal window does not keep a restore from the table.
+    ui::TBuchungenForm *printForm = actions->journalForm()->printForm();
+    QWidget *printShown = nullptr;
+    QTimer::singleShot(0, [&] {
+        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        printShown = QApplication::activeModalWidget();
+        QMetaObject::invokeMethod(printShown, "reject", Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(trigger("Buchungen drucken"));
+    EXPECT_EQ(printShown, printForm);
+    EXPECT_FALSE(actions->journalForm()->table().isOpen());
+    EXPECT_TRUE(transfer::restoreBackup(main.workspace(), transfer::BackupKind::Journal, backup).ok());
 
     QString told;
     onNextModal([&](QWidget *w) {
