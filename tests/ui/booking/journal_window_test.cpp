@@ -463,3 +463,30 @@ TEST(KommandoForm, ProgramAndHiddenFlagAreKeptForTheBookings)
     again.hide();
     EXPECT_FALSE(ui::configuredExternalCommand(*t.ws).enabled()) << "an empty name switches the hook off";
 }
+
+TEST(BuchSpaltenAusblendenForm, ShowsTheJournalsFieldsAsTheyAreNowAndNoMoreThanItHasFlagsFor)
+{
+    test::TempWorkspace t;
+    ui::TBuchSpaltenAusblendenForm::Flags flags{};
+    flags.fill(true);
+    flags[1] = false;
+    ui::TBuchSpaltenAusblendenForm form({s("Art"), s("Artikel"), s("Barcode")}, flags, t.ws->translator);
+    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("StringGrid1"));
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(1, 1)->text(), s("Unsichtbar"));
+
+    // Shown again for a journal of two fields, all visible: nothing of the
+    // last showing is left.
+    flags[1] = true;
+    form.load({s("Art"), s("Menge")}, flags);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 0)->text(), s("Menge"));
+    EXPECT_EQ(grid->item(1, 1)->text(), s("Sichtbar"));
+
+    // A journal file with more fields than there are flags lists only those.
+    QStringList many;
+    for (std::size_t f = 0; f < flags.size() + 5; ++f)
+        many << QString::number(f);
+    form.load(many, flags);
+    EXPECT_EQ(grid->rowCount(), int(flags.size()));
+}
