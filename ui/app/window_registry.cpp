@@ -11,6 +11,7 @@
 #include "ui/i18n/translate_form.h"
 #include "ui/printing/drucken_form.h"
 #include "ui/printing/label_actions.h"
+#include "ui/printing/print_settings_forms.h"
 #include "ui/printing/verschiedene_barcodes_form.h"
 
 #include <QDialog>
@@ -128,7 +129,7 @@ std::span<const WindowRegistry::Entry> WindowRegistry::entries()
         {"TNeueFelderForm", nullptr},
         {"TSpaltenBreiteForm", nullptr},
         {"TSpaltenBreite2Form", nullptr},
-        {"TDruckRandForm", nullptr},
+        {"TDruckRandForm", [](TMainForm &f) -> QDialog * { return new TDruckRandForm(f.workspace().translator, &f); }},
         {"TBuchSpaltenAusblendenForm", nullptr},
         {"TZweiterBarcodeForm", nullptr},
         {"TLagerPlatzForm", nullptr},

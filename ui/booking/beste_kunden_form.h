@@ -18,6 +18,8 @@ public:
     TBesteKundenForm(const std::vector<std::pair<QString, int>> &customers, i18n::Translator &translator,
                      QWidget *parent = nullptr);
     QTableWidget *list() const { return ListView1; }
+    // The customers and their counts as the journal has them now.
+    void load(const std::vector<std::pair<QString, int>> &customers);
 
 private:
     QTableWidget *ListView1;

@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace morvane::ui {
 
 TBuchSpaltenAusblendenForm::TBuchSpaltenAusblendenForm(const QStringList &fieldTitles, const Flags &flags,
                                                        i18n::Translator &translator, QWidget *parent)
     : QDialog(parent), flags_(flags), translator_(translator),
-      StringGrid1(new QTableWidget(int(fieldTitles.size()), 2, this))
+      StringGrid1(new QTableWidget(0, 2, this))
 {
     setObjectName(QStringLiteral("BuchSpaltenAusblendenForm"));
     setWindowTitle(QStringLiteral("Spalten ausblenden"));
@@ -23,11 +25,6 @@ TBuchSpaltenAusblendenForm::TBuchSpaltenAusblendenForm(const QStringList &fieldT
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int f = 0; f < fieldTitles.size(); ++f) {
-        StringGrid1->setItem(f, 0, new QTableWidgetItem(fieldTitles[f]));
-        StringGrid1->setItem(f, 1, new QTableWidgetItem);
-        setVisible(f, flags_[std::size_t(f)]);
-    }
     auto *hide = new QPushButton(QStringLiteral("Ausblenden"), this);
     hide->setObjectName(QStringLiteral("AusblendenBtn"));
     auto *show = new QPushButton(QStringLiteral("Einblenden"), this);
@@ -41,6 +38,20 @@ TBuchSpaltenAusblendenForm::TBuchSpaltenAusblendenForm(const QStringList &fieldT
     layOutGridWithSideButtons(this, StringGrid1, {hide, show}, buttons);
     TranslateComponents(this, translator_);
     resize(420, 560);
+    load(fieldTitles, flags);
+}
+
+void TBuchSpaltenAusblendenForm::load(const QStringList &fieldTitles, const Flags &flags)
+{
+    flags_ = flags;
+    const int rows = std::min(int(fieldTitles.size()), int(flags_.size()));
+    StringGrid1->clearContents();
+    StringGrid1->setRowCount(rows);
+    for (int f = 0; f < rows; ++f) {
+        StringGrid1->setItem(f, 0, new QTableWidgetItem(fieldTitles[f]));
+        StringGrid1->setItem(f, 1, new QTableWidgetItem);
+        setVisible(f, flags_[std::size_t(f)]);
+    }
 }
 
 void TBuchSpaltenAusblendenForm::setVisible(int field, bool visible)

@@ -21,6 +21,8 @@ public:
     TBuchSpaltenAusblendenForm(const QStringList &fieldTitles, const Flags &flags, i18n::Translator &translator,
                                QWidget *parent = nullptr);
     const Flags &flags() const { return flags_; }
+    // The journal's fields and their visibility as they are now.
+    void load(const QStringList &fieldTitles, const Flags &flags);
     // Sets the visibility of a field and shows it.
     void setVisible(int field, bool visible);
 

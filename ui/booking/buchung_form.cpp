@@ -83,6 +83,9 @@ TBuchungForm::TBuchungForm(app::Workspace &ws, QPrinter &printer, QWidget *paren
                                               : JournalOrder::Unsorted;
     DBGrid1->setSelectionBehavior(GanzeZeile1->isChecked() ? QAbstractItemView::SelectRows
                                                            : QAbstractItemView::SelectItems);
+    // Made after this window was translated and restored: each does its own.
+    print_ = new TBuchungenForm(ws_, printer_, this);
+    columns_ = new TBuchSpaltenAusblendenForm({}, ws_.articleSettings.buchspaltevis, ws_.translator, this);
 }
 
 TBuchungForm::~TBuchungForm()
@@ -412,9 +415,8 @@ void TBuchungForm::SummarisedExportClick()
 
 void TBuchungForm::PrintBtnClick()
 {
-    TBuchungenForm dialog(ws_, printer_, this);
-    dialog.setSource(journalSource());
-    dialog.exec();
+    print_->setSource(journalSource());
+    print_->exec();
 }
 
 void TBuchungForm::SpaltenAusblenden1Click()
@@ -422,9 +424,9 @@ void TBuchungForm::SpaltenAusblenden1Click()
     QStringList names;
     for (int f = 0; f < table_.fieldCount(); ++f)
         names << ws_.translator.translate(table_.field(f).name);
-    TBuchSpaltenAusblendenForm dialog(names, ws_.articleSettings.buchspaltevis, ws_.translator, this);
-    dialog.exec();
-    booking::showJournalColumns(ws_, dialog.flags());
+    columns_->load(names, ws_.articleSettings.buchspaltevis);
+    columns_->exec();
+    booking::showJournalColumns(ws_, columns_->flags());
     applyColumns();
 }
 
@@ -447,6 +449,12 @@ booking::ExternalCommand TBuchungForm::externalCommand() const
 void TBuchungForm::hideEvent(QHideEvent *event)
 {
     WindowStateStorage::save(this);
+    releaseTable();
+    QDialog::hideEvent(event);
+}
+
+void TBuchungForm::releaseTable()
+{
     // A closed window keeps no handle on the journal: a restore of the
     // journal backup takes the whole table and would find it "in use".
     rememberWidths();
@@ -454,7 +462,6 @@ void TBuchungForm::hideEvent(QHideEvent *event)
     arranging_ = true;
     model_->reload();
     arranging_ = false;
-    QDialog::hideEvent(event);
 }
 
 }  // namespace morvane::ui

@@ -32,6 +32,8 @@ class JournalHeaderModel;
 // A push button with its caption and object name, as the journal's windows
 // make them.
 QPushButton *namedButton(QWidget *parent, const char *caption, const char *name);
+class TBuchSpaltenAusblendenForm;
+class TBuchungenForm;
 class TKommandoForm;
 
 // "Buchungen": the booking journal of the current warehouse in a grid, with
@@ -46,6 +48,8 @@ public:
     // Opens the journal of the current warehouse again (it may have changed
     // with the warehouse), editable in the grid only when allowed.
     void reopen(bool writable);
+    // Closes the journal; the window does so itself when it is hidden.
+    void releaseTable();
     // Filters set by the main window's functions; cleared when they are done.
     void setFilter(const booking::JournalFilter &filter);
     void clearFilter();
@@ -57,6 +61,8 @@ public:
     // The visible records in grid order, as a walk over the table, so that
     // printouts of any size never hold the journal in memory.
     booking::JournalSource journalSource();
+    // "Protokoll/Buchungen drucken", also opened by the main menu.
+    TBuchungenForm *printForm() const { return print_; }
     // Exports the visible records; false when nothing was written.
     bool exportTo(const QString &path, bool summarised);
 
@@ -111,6 +117,8 @@ private:
     QHash<int, int> widths_;
     bool arranging_ = false;
     TKommandoForm *kommando_ = nullptr;
+    TBuchungenForm *print_ = nullptr;
+    TBuchSpaltenAusblendenForm *columns_ = nullptr;
 
     QTableView *DBGrid1 = nullptr;
     QLineEdit *FilterEd = nullptr;

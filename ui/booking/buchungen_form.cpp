@@ -236,8 +236,7 @@ void TBuchungenForm::PdfBtnClick()
 
 void TBuchungenForm::DruckRandBtnClick()
 {
-    TDruckRandForm dialog(ws_.translator, this);
-    dialog.edit();
+    editMargin(this, ws_.translator);
 }
 
 void TBuchungenForm::SpaltenUmsortierenBtnClick()
@@ -353,6 +352,8 @@ void TBuchungenForm::restoreState()
 
 void TBuchungenForm::hideEvent(QHideEvent *event)
 {
+    // The walk reads the journal window's table, which closes while hidden.
+    source_ = {};
     QVariantMap v;
     for (QLineEdit *e : {UeberschriftEd, VonEd, BisEd})
         v.insert(e->objectName(), e->text());

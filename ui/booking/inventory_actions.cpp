@@ -18,7 +18,8 @@
 namespace morvane::ui {
 
 InventoryActions::InventoryActions(TMainForm &form, const settings::Session &session)
-    : QObject(&form), form_(form), session_(session), importForm_(new TImportBookingsForm(form.workspace().translator, &form))
+    : QObject(&form), form_(form), session_(session), importForm_(new TImportBookingsForm(form.workspace().translator, &form)),
+      inventur_(new TInventurForm(form.workspace(), session, *form.bookingActions(), &form))
 {
     setObjectName(QStringLiteral("InventoryActions"));
     auto on = [&](const char *caption, auto slot) {
@@ -96,11 +97,11 @@ void InventoryActions::Inventur1Click(bool onePlace)
             return;
         place = dialog.textValue();
     }
-    TInventurForm inventur(ws, session_, *form_.bookingActions(), onePlace ? &place : nullptr, &form_);
-    inventur.setPrinter(&form_.generalPrinter());
+    inventur_->load(onePlace ? &place : nullptr);
+    inventur_->setPrinter(&form_.generalPrinter());
     if (ScanActions *scan = form_.scanActions())
-        inventur.setCommaQuantity(scan->scanOptions().commaQuantity);
-    inventur.exec();
+        inventur_->setCommaQuantity(scan->scanOptions().commaQuantity);
+    inventur_->exec();
     if (BookingActions *b = form_.bookingActions(); b && b->reloadList)
         b->reloadList();
 }

@@ -30,6 +30,7 @@ private:
     TMainForm &form_;
     const settings::Session &session_;
     TImportBookingsForm *importForm_;
+    TInventurForm *inventur_;
 };
 
 }  // namespace morvane::ui

@@ -39,12 +39,12 @@ QPushButton *button(QWidget *parent, const char *name, const char *caption)
 }  // namespace
 
 TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &session, BookingActions &booking,
-                             const QString *place, QWidget *parent)
+                             QWidget *parent)
     : QDialog(parent), List(new QTableWidget(this)), ArtNrEd(new QLineEdit(this)), MengeEd(new QDoubleSpinBox(this)),
       ZugangCheck(new QRadioButton(QStringLiteral("Menge erhöhen"), this)),
       AbgangCheck(new QRadioButton(QStringLiteral("Menge verringern "), this)),
       VerknCheck(new QCheckBox(QStringLiteral("Verknüpfte Artikel"), this)), ProtokollMemo(new QPlainTextEdit(this)),
-      ws_(ws), session_(session), booking_(booking), rows_(booking::buildInventory(ws.articles, ws.format, place))
+      ws_(ws), session_(session), booking_(booking)
 {
     setObjectName(QStringLiteral("TInventurForm"));
     i18n::Translator &t = ws.translator;
@@ -72,9 +72,6 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
     List->setSelectionBehavior(QAbstractItemView::SelectRows);
     List->setSelectionMode(QAbstractItemView::ExtendedSelection);
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List->setRowCount(int(rows_.size()));
-    for (int i = 0; i < int(rows_.size()); ++i)
-        showRow(i);
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), List, [this] { List->selectAll(); });
 
     chooseArticle = [this](const std::vector<booking::ArticleChoice> &entries) {
@@ -124,6 +121,27 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
     layout->addLayout(buttons);
     resize(1000, 600);
     ArtNrEd->setFocus();
+}
+
+void TInventurForm::load(const QString *place)
+{
+    rows_ = booking::buildInventory(ws_.articles, ws_.format, place);
+    List->clearContents();
+    List->setRowCount(int(rows_.size()));
+    for (int i = 0; i < int(rows_.size()); ++i)
+        showRow(i);
+    ArtNrEd->clear();
+    ProtokollMemo->clear();
+    ArtNrEd->setFocus();
+}
+
+void TInventurForm::hideEvent(QHideEvent *event)
+{
+    // The list is re-read while the window is hidden: a count is only
+    // good for the showing it was made in.
+    rows_.clear();
+    List->setRowCount(0);
+    QDialog::hideEvent(event);
 }
 
 void TInventurForm::showRow(int row)

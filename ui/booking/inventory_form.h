@@ -30,10 +30,14 @@ class BookingActions;
 class TInventurForm final : public QDialog {
     Q_OBJECT
 public:
+    // Empty until load().
     TInventurForm(app::Workspace &ws, const settings::Session &session, BookingActions &booking,
-                  const QString *place, QWidget *parent = nullptr);
+                  QWidget *parent = nullptr);
 
     const std::vector<booking::InventoryRow> &rows() const { return rows_; }
+    // A fresh count of every article, or of one storage place's, from the
+    // list as it is now: called each time the window is shown.
+    void load(const QString *place);
 
     // The printer "Drucken" prints on; without one the window keeps its own.
     void setPrinter(QPrinter *printer) { printer_ = printer; }
@@ -63,6 +67,9 @@ public:
     QRadioButton *AbgangCheck;
     QCheckBox *VerknCheck;
     QPlainTextEdit *ProtokollMemo;
+
+protected:
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void scan(const QString &text);

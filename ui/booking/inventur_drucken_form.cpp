@@ -174,7 +174,7 @@ void TInventurDruckenForm::SpaltenBreiteBtnClick()
 
 void TInventurDruckenForm::DruckRandBtnClick()
 {
-    TDruckRandForm(ws_.translator, this).edit();
+    editMargin(this, ws_.translator);
 }
 
 KeptControls TInventurDruckenForm::kept() const

@@ -18,7 +18,8 @@ namespace morvane::ui {
 
 JournalActions::JournalActions(QMainWindow *window, app::Workspace &ws, QPrinter &printer, Callbacks callbacks)
     : QObject(window), window_(window), ws_(ws), printer_(printer), callbacks_(std::move(callbacks)),
-      form_(new TBuchungForm(ws, printer, window))
+      form_(new TBuchungForm(ws, printer, window)), verbrauch_(new TVerbrauchForm(ws, {}, window)),
+      besteKunden_(new TBesteKundenForm({}, ws.translator, window))
 {
     form_->onUndo = [this](const booking::JournalRecord &record) {
         if (callbacks_.undo)
@@ -111,10 +112,10 @@ void JournalActions::VerbrauchDesArtikelsClick()
 
 void JournalActions::VerbrauchAllerArtikelClick()
 {
-    TVerbrauchForm dialog(ws_, customers(), window_);
-    if (dialog.exec() != QDialog::Accepted)
+    verbrauch_->load(customers());
+    if (verbrauch_->exec() != QDialog::Accepted)
         return;
-    if (booking::writeConsumptionColumn(ws_, dialog.query(), dialog.freeColumn())
+    if (booking::writeConsumptionColumn(ws_, verbrauch_->query(), verbrauch_->freeColumn())
             == articles::SharedAccess::Change::Saved
         && callbacks_.articlesChanged)
         callbacks_.articlesChanged();
@@ -129,8 +130,8 @@ void JournalActions::DurchschnittEkClick(bool partial)
 
 void JournalActions::BesteKundenClick()
 {
-    TBesteKundenForm dialog(booking::bestCustomers(ws_), ws_.translator, window_);
-    dialog.exec();
+    besteKunden_->load(booking::bestCustomers(ws_));
+    besteKunden_->exec();
 }
 
 void JournalActions::RekonstruierenClick()
@@ -144,9 +145,12 @@ void JournalActions::BuchungenDruckenClick()
     // The whole journal, as the window shows it without a filter.
     form_->reopen(false);
     form_->clearFilter();
-    TBuchungenForm dialog(ws_, printer_, window_);
-    dialog.setSource(form_->journalSource());
-    dialog.exec();
+    TBuchungenForm *print = form_->printForm();
+    print->setSource(form_->journalSource());
+    print->exec();
+    // Opened for the printout only: the hidden journal window holds no table.
+    if (!form_->isVisible())
+        form_->releaseTable();
 }
 
 }  // namespace morvane::ui

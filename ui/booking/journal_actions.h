@@ -13,7 +13,9 @@ class QPrinter;
 
 namespace morvane::ui {
 
+class TBesteKundenForm;
 class TBuchungForm;
+class TVerbrauchForm;
 
 // The journal functions of the main window: the journal window itself and
 // the figures computed from the journal. Created once by the main window;
@@ -57,6 +59,8 @@ private:
     QPrinter &printer_;
     Callbacks callbacks_;
     TBuchungForm *form_;
+    TVerbrauchForm *verbrauch_;
+    TBesteKundenForm *besteKunden_;
 };
 
 }  // namespace morvane::ui

@@ -40,14 +40,22 @@ TVerbrauchForm::TVerbrauchForm(app::Workspace &ws, const QStringList &customers,
     layout->addWidget(buttons);
     TranslateComponents(this, ws.translator);
     // Customers are data: they are added after the captions were translated.
-    KundeCombo->addItem(QString());
-    KundeCombo->addItems(customers);
+    load(customers);
 
     const QVariantMap v = WindowStateStorage::restore(this);
     TageEd->setValue(v.value(QStringLiteral("TageEd"), 30).toInt());
     SpalteEd->setValue(v.value(QStringLiteral("SpalteEd"), 5).toInt());
     KundeCombo->setCurrentText(v.value(QStringLiteral("KundeCombo")).toString());
     ZubuchungenCheck->setChecked(v.value(QStringLiteral("ZubuchungenCheck")).toBool());
+}
+
+void TVerbrauchForm::load(const QStringList &customers)
+{
+    const QString keep = KundeCombo->currentText();
+    KundeCombo->clear();
+    KundeCombo->addItem(QString());
+    KundeCombo->addItems(customers);
+    KundeCombo->setCurrentText(keep);
 }
 
 booking::ConsumptionQuery TVerbrauchForm::query() const

@@ -17,6 +17,8 @@ class TVerbrauchForm final : public QDialog {
     Q_OBJECT
 public:
     TVerbrauchForm(app::Workspace &ws, const QStringList &customers, QWidget *parent = nullptr);
+    // The customers offered, as they are now; the typed customer stays.
+    void load(const QStringList &customers);
     booking::ConsumptionQuery query() const;
     int freeColumn() const;
 

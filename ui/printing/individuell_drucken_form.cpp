@@ -276,7 +276,7 @@ void TIndividuellDruckenForm::SpaltenBreiteBtnClick()
 
 void TIndividuellDruckenForm::DruckRandBtnClick()
 {
-    TDruckRandForm(ws_.translator, this).edit();
+    editMargin(this, ws_.translator);
 }
 
 void TIndividuellDruckenForm::FontForPrintingBtnClick()

@@ -17,7 +17,10 @@ namespace morvane::ui {
 
 ListPrintActions::ListPrintActions(TMainForm &form)
     : QObject(&form), form_(form),
-      individuell_(new TIndividuellDruckenForm(form.workspace(), form.generalPrinter(), &form))
+      individuell_(new TIndividuellDruckenForm(form.workspace(), form.generalPrinter(), &form)),
+      protokoll_(new TProtokollDruckenForm(form.workspace(), form.generalPrinter(), {}, &form)),
+      // The journal is read afresh from the current warehouse's file at each printout.
+      zugang_(new TZugangForm(form.workspace(), form.generalPrinter(), booking::stockJournal(form.workspace()), &form))
 {
     setObjectName(QStringLiteral("ListPrintActions"));
     auto hook = [&](const char *caption, void (ListPrintActions::*handler)()) {
@@ -66,14 +69,13 @@ void ListPrintActions::PrintBookClick()
     QStringList protocol;
     if (auto *memo = form_.findChild<QPlainTextEdit *>(QStringLiteral("ProtokollMemo")))
         protocol = memo->toPlainText().split(u'\n');
-    TProtokollDruckenForm dialog(form_.workspace(), form_.generalPrinter(), protocol, &form_);
-    dialog.exec();
+    protokoll_->load(std::move(protocol));
+    protokoll_->exec();
 }
 
 void ListPrintActions::ZugaengeAbgaengeClick()
 {
-    TZugangForm dialog(form_.workspace(), form_.generalPrinter(), booking::stockJournal(form_.workspace()), &form_);
-    dialog.exec();
+    zugang_->exec();
 }
 
 }  // namespace morvane::ui

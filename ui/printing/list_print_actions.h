@@ -8,6 +8,8 @@ namespace morvane::ui {
 
 class TMainForm;
 class TIndividuellDruckenForm;
+class TProtokollDruckenForm;
+class TZugangForm;
 
 // The printouts of the "Datei" menu and the main window's "Drucken..."
 // button: the article list, chosen articles, the protocol and the
@@ -30,6 +32,8 @@ public:
 private:
     TMainForm &form_;
     TIndividuellDruckenForm *individuell_;
+    TProtokollDruckenForm *protokoll_;
+    TZugangForm *zugang_;
 };
 
 }  // namespace morvane::ui

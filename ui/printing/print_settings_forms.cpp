@@ -171,6 +171,16 @@ void TDruckRandForm::takeSettings(PrintSettings &s) const
     s.margin = DruckRandEd->value();
 }
 
+bool editMargin(QWidget *from, i18n::Translator &translator)
+{
+    QWidget *top = from;
+    while (top->parentWidget())
+        top = top->parentWidget();
+    if (auto *kept = top->findChild<TDruckRandForm *>())
+        return kept->edit();
+    return TDruckRandForm(translator, from).edit();
+}
+
 TSpaltenBreiteForm::TSpaltenBreiteForm(i18n::Translator &translator, QWidget *parent)
     : PrintSettingsForm("SpaltenBreiteForm", "Spaltenbreite...", translator, parent),
       SetMaxColWidthEd(check(this, "Eine maximale Breite für die Spalten festlegen", "SetMaxColWidthEd")),

@@ -57,6 +57,11 @@ private:
     QSpinBox *DruckRandEd;
 };
 
+// "Druckrand..." of every table printout's window: the one margin window of
+// the program (under the topmost window `from` belongs to), or one made for
+// this use when `from` is shown on its own. True when OK stored the margin.
+bool editMargin(QWidget *from, i18n::Translator &translator);
+
 // "Spaltenbreite..."
 class TSpaltenBreiteForm final : public PrintSettingsForm {
     Q_OBJECT

@@ -65,6 +65,7 @@ void TProtokollDruckenForm::accept()
 void TProtokollDruckenForm::hideEvent(QHideEvent *event)
 {
     period_.kept().save(this);
+    protocol_.clear();
     QDialog::hideEvent(event);
 }
 

@@ -22,6 +22,8 @@ class TProtokollDruckenForm final : public QDialog {
 public:
     TProtokollDruckenForm(app::Workspace &ws, QPrinter &printer, QStringList protocol, QWidget *parent = nullptr);
 
+    // The protocol lines as the main window shows them now.
+    void load(QStringList protocol) { protocol_ = std::move(protocol); }
     printing::ProtocolPrintSettings settings() const;
     printing::PageDrawing drawing() const;
     void OKBtnClick();

@@ -6,6 +6,10 @@
 #include "ui/app/window_registry.h"
 #include "ui/articles/article_table_model.h"
 #include "ui/articles/spalten_ausblenden_form.h"
+#include "ui/booking/buchung_form.h"
+#include "ui/booking/inventory_form.h"
+#include "ui/booking/journal_actions.h"
+#include "ui/printing/print_settings_forms.h"
 #include "ui/settings/user_actions.h"
 
 #include "support/fault_injection.h"
@@ -500,6 +504,94 @@ TEST(MainForm, EveryWindowIsMadeOnceAtStartAndComesBackWithItsStateOfTheLastRun)
     auto form = fixture.start();
     EXPECT_EQ(form->windows().window(QStringLiteral("TSortSpalteForm"))->size(), sortSize);
     EXPECT_EQ(form->windows().window(QStringLiteral("TWerteAddierenForm"))->size(), valuesSize);
+}
+
+TEST(MainForm, JournalInventoryAndPrintoutWindowsAreShownAgainInsteadOfRebuilt)
+{
+    Fixture fixture(generateSampleArticles(3, 1));
+    auto instancesOf = [](QWidget &form, const char *className) {
+        int count = 0;
+        for (const QDialog *d : form.findChildren<QDialog *>())
+            count += QString::fromLatin1(d->metaObject()->className()).endsWith(u"::"_qs + QLatin1String(className));
+        return count;
+    };
+    // Each window with the way the user opens it and a size to come back with.
+    struct Case {
+        const char *className;
+        std::function<void(ui::TMainForm &)> open;
+        QSize size;
+    };
+    auto item = [](const char *caption) {
+        return [caption](ui::TMainForm &form) { menuAction(form, caption)->trigger(); };
+    };
+    const Case cases[] = {
+        {"TBuchungenForm", item("Buchungen drucken"), {1111, 707}},
+        {"TInventurForm", item("Inventur..."), {1301, 623}},
+        {"TVerbrauchForm", item("Verbrauch aller Artikel in den letzten xx Tagen in die x. freie Spalte eintragen..."),
+         {433, 211}},
+        {"TBesteKundenForm", item("Kunden mit den meisten Buchungen auflisten..."), {401, 377}},
+        {"TProtokollDruckenForm", item("Protokoll drucken"), {455, 233}},
+        {"TZugangForm", item("Zugänge/Abgänge drucken..."), {466, 388}},
+        {"TDruckRandForm",
+         [](ui::TMainForm &form) {
+             // From a window two levels down, as its "Druckrand..." button does.
+             ui::editMargin(form.windows().window(u"TBuchungenForm"_qs), form.workspace().translator);
+         },
+         {301, 155}},
+        {"TBuchSpaltenAusblendenForm",
+         [](ui::TMainForm &form) {
+             ui::TBuchungForm *journal = form.journalActions()->journalForm();
+             journal->reopen(false);
+             journal->SpaltenAusblenden1Click();
+             journal->releaseTable();
+         },
+         {422, 566}},
+    };
+    {
+        auto form = fixture.start();
+        ui::WindowRegistry &windows = form->windows();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.className);
+            QDialog *window = windows.window(QLatin1String(c.className));
+            ASSERT_TRUE(window) << "made before any menu item was used";
+            for (int time = 0; time < 2; ++time) {
+                QWidget *shown = nullptr;
+                QTimer::singleShot(0, form.get(), [&shown, &c, time] {
+                    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+                    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    shown = dialog;
+                    if (!dialog)
+                        return;
+                    if (time == 0)
+                        dialog->resize(c.size);
+                    dialog->reject();
+                });
+                c.open(*form);
+                EXPECT_EQ(shown, window) << "time " << time;
+            }
+            EXPECT_EQ(instancesOf(*form, c.className), 1);
+            EXPECT_EQ(window->size(), c.size) << "shown again at the size it was left";
+        }
+
+        // The count holds no article rows while hidden and is made afresh
+        // from the list as it is when shown again.
+        auto *inventur = windows.get<ui::TInventurForm>(u"TInventurForm"_qs);
+        EXPECT_TRUE(inventur->rows().empty());
+        form->workspace().articles.push_back(test::makeArticle(u"neu"_qs, {{Menge, u"2"_qs}}));
+        int counted = -1;
+        QTimer::singleShot(0, form.get(), [&counted, inventur] {
+            EXPECT_TRUE(QTest::qWaitFor([inventur] { return inventur->isVisible(); }, 5000));
+            counted = inventur->List->rowCount();
+            inventur->reject();
+        });
+        menuAction(*form, "Inventur...")->trigger();
+        EXPECT_EQ(counted, int(form->workspace().articles.size()));
+        EXPECT_EQ(counted, 4);
+        form->close();
+    }
+    auto form = fixture.start();
+    for (const Case &c : cases)
+        EXPECT_EQ(form->windows().window(QLatin1String(c.className))->size(), c.size) << c.className;
 }
 
 TEST(MainForm, QuantityFieldsShowAndTakeTheProgramsDecimalSeparator)

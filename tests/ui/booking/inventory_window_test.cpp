@@ -51,7 +51,8 @@ TEST_F(InventoryWindow, ScansCountAndTheTakeoverBooksTheDifference)
 {
     app::Workspace &ws = form->workspace();
     const settings::Session session;
-    ui::TInventurForm inventur(ws, session, *form->bookingActions(), nullptr, form.get());
+    ui::TInventurForm inventur(ws, session, *form->bookingActions(), form.get());
+    inventur.load(nullptr);
     inventur.show();
     ASSERT_EQ(inventur.List->rowCount(), 2);
     for (const char *code : {"4711", "7", "4711"}) {
@@ -90,7 +91,8 @@ TEST_F(InventoryWindow, ScansWithQuantitySuffixChoiceAndSeveralCodes)
     app::Workspace &ws = form->workspace();
     ws.articles.push_back(makeArticle(s("Schraube lang"), {{ArtikelNr, s("9")}, {Barcode, s("4711")}, {Menge, s("1")}}));
     const settings::Session session;
-    ui::TInventurForm inventur(ws, session, *form->bookingActions(), nullptr, form.get());
+    ui::TInventurForm inventur(ws, session, *form->bookingActions(), form.get());
+    inventur.load(nullptr);
     std::vector<std::vector<QString>> offered;
     std::optional<int> answer = 1;
     inventur.chooseArticle = [&](const std::vector<booking::ArticleChoice> &entries) {
@@ -132,7 +134,8 @@ TEST_F(InventoryWindow, PrintDialogPreviewsTheCount)
 {
     app::Workspace &ws = form->workspace();
     const settings::Session session;
-    ui::TInventurForm inventur(ws, session, *form->bookingActions(), nullptr, form.get());
+    ui::TInventurForm inventur(ws, session, *form->bookingActions(), form.get());
+    inventur.load(nullptr);
     inventur.show();
     inventur.scanCodes({s("7")});
 

@@ -379,6 +379,32 @@ TEST(JournalActionsOnMainForm, MenuItemsOpenTheJournalAndItsFigures)
     });
     ASSERT_TRUE(trigger("Kunden mit den meisten Buchungen auflisten..."));
     EXPECT_EQ(best.join(u','), s("Meier=2,Huber=1"));
+    // Shown again, the same window lists the journal as it is now.
+    addRecord(main.workspace(), {{JKind, "+"}, {JArticle, "Mutter"}, {JCustomer, "Huber"}});
+    addRecord(main.workspace(), {{JKind, "-"}, {JArticle, "Mutter"}, {JCustomer, "Huber"}});
+    best.clear();
+    onNextModal([&](QWidget *w) {
+        auto *list = w->findChild<QTableWidget *>(QStringLiteral("ListView1"));
+        for (int r = 0; r < list->rowCount(); ++r)
+            best << list->item(r, 0)->text() + u'=' + list->item(r, 1)->text();
+    });
+    ASSERT_TRUE(trigger("Kunden mit den meisten Buchungen auflisten..."));
+    EXPECT_EQ(best.join(u','), s("Huber=3,Meier=2"));
+    EXPECT_EQ(main.findChildren<ui::TBesteKundenForm *>().size(), 1);
+
+    // The printout opens the journal for itself and lets it go again, so the
+    // hidden journal window does not keep a restore from the table.
+    ui::TBuchungenForm *printForm = actions->journalForm()->printForm();
+    QWidget *printShown = nullptr;
+    QTimer::singleShot(0, [&] {
+        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        printShown = QApplication::activeModalWidget();
+        QMetaObject::invokeMethod(printShown, "reject", Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(trigger("Buchungen drucken"));
+    EXPECT_EQ(printShown, printForm);
+    EXPECT_FALSE(actions->journalForm()->table().isOpen());
+    EXPECT_TRUE(transfer::restoreBackup(main.workspace(), transfer::BackupKind::Journal, backup).ok());
 
     QString told;
     onNextModal([&](QWidget *w) {
@@ -436,4 +462,31 @@ TEST(KommandoForm, ProgramAndHiddenFlagAreKeptForTheBookings)
     again.show();
     again.hide();
     EXPECT_FALSE(ui::configuredExternalCommand(*t.ws).enabled()) << "an empty name switches the hook off";
+}
+
+TEST(BuchSpaltenAusblendenForm, ShowsTheJournalsFieldsAsTheyAreNowAndNoMoreThanItHasFlagsFor)
+{
+    test::TempWorkspace t;
+    ui::TBuchSpaltenAusblendenForm::Flags flags{};
+    flags.fill(true);
+    flags[1] = false;
+    ui::TBuchSpaltenAusblendenForm form({s("Art"), s("Artikel"), s("Barcode")}, flags, t.ws->translator);
+    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("StringGrid1"));
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(1, 1)->text(), s("Unsichtbar"));
+
+    // Shown again for a journal of two fields, all visible: nothing of the
+    // last showing is left.
+    flags[1] = true;
+    form.load({s("Art"), s("Menge")}, flags);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 0)->text(), s("Menge"));
+    EXPECT_EQ(grid->item(1, 1)->text(), s("Sichtbar"));
+
+    // A journal file with more fields than there are flags lists only those.
+    QStringList many;
+    for (std::size_t f = 0; f < flags.size() + 5; ++f)
+        many << QString::number(f);
+    form.load(many, flags);
+    EXPECT_EQ(grid->rowCount(), int(flags.size()));
 }
