@@ -306,4 +306,41 @@ TEST_F(TillWindow, OpeningAsksTheCashBalanceAndKeepsTheListButNotTheDiscount)
     EXPECT_EQ(form->scanBox()->text(), s("A1"));
 }
 
+// The dialogs are built per use, after the program chose its separator:
+// both "12,50" and "12.50" are 12,5 there and shown as "12,50".
+TEST_F(TillWindow, AmountBoxesTakeCommaAndPoint)
+{
+    QStringList seen;
+    const auto typeBoth = [&seen](QDoubleSpinBox *box, const char *where) {
+        for (const char *typed : {"12,50", "12.50"}) {
+            box->setValue(1);
+            box->selectAll();
+            QTest::keyClicks(box, s(typed));
+            box->interpretText();
+            EXPECT_EQ(box->value(), 12.5) << where << ' ' << typed;
+            EXPECT_EQ(box->text(), s("12,50")) << where << ' ' << typed;
+        }
+        seen << s(where);
+    };
+    answer<TKassenbestandForm>([&](TKassenbestandForm &d) {
+        typeBoth(d.KassenbestandEd, "cash balance");
+        return int(QDialog::Accepted);
+    });
+    form->openTill();
+    typeBoth(form->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd")), "quantity");
+    answer<TRabattForm>([&](TRabattForm &d) {
+        typeBoth(d.BetragEd, "discount");
+        return int(QDialog::Rejected);
+    });
+    click("RabattBtn");
+    form->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd"))->setValue(2);
+    scan("A1");
+    answer<TBezahlterBetragEd>([&](TBezahlterBetragEd &d) {
+        typeBoth(d.BetragEd, "paid");
+        return int(QDialog::Rejected);
+    });
+    click("FertigBtn");
+    EXPECT_EQ(seen, QStringList({s("cash balance"), s("quantity"), s("discount"), s("paid")}));
+}
+
 }  // namespace
