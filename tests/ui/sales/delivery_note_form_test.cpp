@@ -18,6 +18,7 @@
 #include "ui/settings/user_actions.h"
 
 #include "support/temp_workspace.h"
+#include "typed_amounts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -204,16 +205,7 @@ TEST_F(DeliveryWindows, QuantityBoxesTakeCommaAndPoint)
         main->findChild<QAction *>(ui::menuItemName(QString::fromUtf8(c.item)))->trigger();
         auto *w = main->findChild<ui::CollectingWindow *>(QString::fromLatin1(c.window));
         ASSERT_NE(w, nullptr) << c.item;
-        auto *box = w->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd"));
-        ASSERT_NE(box, nullptr) << c.item;
-        for (const char *typed : {"12,50", "12.50"}) {
-            box->setValue(1);
-            box->selectAll();
-            QTest::keyClicks(box, QString::fromLatin1(typed));
-            box->interpretText();
-            EXPECT_EQ(box->value(), 12.5) << c.item << ' ' << typed;
-            EXPECT_EQ(box->text(), s("12,50")) << c.item << ' ' << typed;
-        }
+        test::expectCommaAndPointTaken(w->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd")), c.item);
     }
 }
 

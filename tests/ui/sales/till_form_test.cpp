@@ -7,6 +7,7 @@
 
 #include "support/temp_workspace.h"
 #include "config_home.h"
+#include "typed_amounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -312,14 +313,7 @@ TEST_F(TillWindow, AmountBoxesTakeCommaAndPoint)
 {
     QStringList seen;
     const auto typeBoth = [&seen](QDoubleSpinBox *box, const char *where) {
-        for (const char *typed : {"12,50", "12.50"}) {
-            box->setValue(1);
-            box->selectAll();
-            QTest::keyClicks(box, s(typed));
-            box->interpretText();
-            EXPECT_EQ(box->value(), 12.5) << where << ' ' << typed;
-            EXPECT_EQ(box->text(), s("12,50")) << where << ' ' << typed;
-        }
+        test::expectCommaAndPointTaken(box, where);
         seen << s(where);
     };
     answer<TKassenbestandForm>([&](TKassenbestandForm &d) {
