@@ -192,7 +192,7 @@ TEST_F(DeliveryWindows, NetPricesItemIsStoredAndTurnsTheRowPriceToGross)
 
 TEST_F(DeliveryWindows, QuantityBoxesTakeCommaAndPoint)
 {
-    // The program's separator differs from the workstation's here on purpose.
+    // The German separator, whatever the workstation uses.
     ws().format = base::FormatSettings::german();
     const struct {
         const char *item, *window;
