@@ -185,6 +185,7 @@ void settingsMenu(QMainWindow *w)
     extended.item(QStringLiteral("Automatisch nach X Minuten abmelden"), Checkable);
     extended.item(QStringLiteral("Minutenanzahl zum Abmelden einstellen..."));
     extended.item(QStringLiteral("Kassenfenster soll immer im Vordergrund bleiben"), Checkable);
+    extended.item(QStringLiteral("Hinterlegte Verkaufspreise sind Netto Preise"), Checkable);
     extended.item(QStringLiteral("Kassenbon Einstellungen..."), Hidden);
     extended.beginGroup();
     extended.item(QStringLiteral("Datum der letzten Buchung nur beim Abbuchen setzen"), Checked);

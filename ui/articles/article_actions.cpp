@@ -192,8 +192,8 @@ void ArticleActions::run(Start start, int row)
         // with the main window's quantity and direction.
         const QAction *direct = action("Direkt im \"Artikel bearbeiten\" Fenster buchen können");
         dialog_->setBookingVisible(start == Start::Edit && bookSelected && direct && direct->isChecked());
-        if (start == Start::Create && !presetBarcode_.isEmpty())
-            draft.setField(articles::Barcode, presetBarcode_);
+        if (start == Start::Create && !presetCode_.isEmpty())
+            draft.setField(presetField_, presetCode_);
         dialog_->setArticle(draft);
         editor.shownAs(dialog_->article());
         if (sound)
@@ -259,11 +259,22 @@ void ArticleActions::NewArtikelBtnClick()
 
 void ArticleActions::NewArtikelWithBarcode(const QString &code)
 {
-    presetBarcode_ = code;
+    newArticleWith(articles::Barcode, code);
+}
+
+void ArticleActions::NewArtikelWithNumber(const QString &code)
+{
+    newArticleWith(articles::ArtikelNr, code);
+}
+
+void ArticleActions::newArticleWith(int field, const QString &code)
+{
+    presetField_ = field;
+    presetCode_ = code;
     dialog_->OKBtn->setDefault(false);
     NewArtikelBtnClick();
     dialog_->OKBtn->setDefault(true);
-    presetBarcode_.clear();
+    presetCode_.clear();
 }
 
 void ArticleActions::EditArtikelBtnClick()

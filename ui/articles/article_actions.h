@@ -61,6 +61,9 @@ public:
     // "Neuer Artikel" for a scanned unknown code: the code is the barcode, and
     // the scanner's Enter does not close the dialog.
     void NewArtikelWithBarcode(const QString &code);
+    // The same with the code as the article number (the till's unknown or
+    // typed codes).
+    void NewArtikelWithNumber(const QString &code);
     void EditArtikelBtnClick();
     void DelBtnClick();
     void Artikelduplizieren1Click();
@@ -78,6 +81,7 @@ public:
     void setNameEditing(bool allowed);
 
 private:
+    void newArticleWith(int field, const QString &code);
     enum class Start { Create, Edit, Duplicate };
     // Runs the dialog from a write phase to its end, then continues with
     // "Speichern und neuer Artikel" / "Vorheriger" / "Nächster" as asked.
@@ -97,7 +101,8 @@ private:
     ArticleTableModel *model_;
     TNeuerArtikelForm *dialog_;
     TMwstDefaultForm *mwstDefaultForm_;
-    QString presetBarcode_;
+    QString presetCode_;
+    int presetField_ = 0;
     TAusblendenForm *hidingForm_;
 };
 

@@ -47,6 +47,14 @@ std::vector<bool> rowMask(std::size_t size, const std::vector<SearchResultsModel
     return mask;
 }
 
+// What the till scans for a result: the first article number, or the barcode
+// of an article without one.
+QString tillCode(const Article &article)
+{
+    const QString number = GetFirstartnr(article.field(ArtikelNr));
+    return number.isEmpty() ? article.field(Barcode) : number;
+}
+
 }  // namespace
 
 SearchActions::SearchActions(TMainForm &form)
@@ -83,7 +91,11 @@ SearchActions::SearchActions(TMainForm &form)
             return;
         showRow(row);
         if (tillInput)
-            tillInput(GetFirstartnr(ws_.articles[std::size_t(row)].field(ArtikelNr)));
+            tillInput(tillCode(ws_.articles[std::size_t(row)]));
+    };
+    resultsForm_->resultDoubleClicked = [this](const SearchResultsModel::Hit &hit) {
+        const int row = hit.identity.find(ws_.articles);
+        return row >= 0 && tillAdd && tillAdd(tillCode(ws_.articles[std::size_t(row)]));
     };
     // "Drucken..." and "CSV Export..." work on the marked rows: mark the hits.
     auto markHits = [this](const std::vector<SearchResultsModel::Hit> &hits) {

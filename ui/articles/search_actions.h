@@ -56,6 +56,9 @@ public:
     // While the cash register is open, a click on a search result hands it
     // the first line of the article number.
     std::function<void(const QString &number)> tillInput;
+    // A double click adds it to the open cash register at once; true when
+    // the till took it.
+    std::function<bool(const QString &number)> tillAdd;
 
     // The scan field in search mode: with "Suchergebnisfenster anzeigen, nicht
     // nur zum 1. Treffer springen" every hit is listed, otherwise the next hit

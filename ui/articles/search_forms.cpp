@@ -134,6 +134,10 @@ TSuchErgebnisseForm::TSuchErgebnisseForm(QWidget *parent) : QDialog(parent)
         if (index.isValid() && resultClicked)
             resultClicked(model_->hits()[std::size_t(index.row())]);
     });
+    connect(ResultView, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && resultDoubleClicked && resultDoubleClicked(model_->hits()[std::size_t(index.row())]))
+            close();
+    });
     connect(DruckenBtn, &QPushButton::clicked, this, [this] {
         if (printResults)
             printResults(model_->hits());

@@ -75,6 +75,8 @@ public:
 
     // A click on a result: the article to show in the list.
     std::function<void(const SearchResultsModel::Hit &)> resultClicked;
+    // A double click on a result; the window closes when this returns true.
+    std::function<bool(const SearchResultsModel::Hit &)> resultDoubleClicked;
     // "Drucken..." and "CSV Export...": every result.
     std::function<void(const std::vector<SearchResultsModel::Hit> &)> printResults;
     std::function<void(const std::vector<SearchResultsModel::Hit> &)> exportResults;

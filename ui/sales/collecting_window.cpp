@@ -146,8 +146,7 @@ void CollectingWindow::takeBox()
     rows_.decrease = decrease_->isChecked();
     if (main_.scanActions())
         rows_.commaQuantity = main_.scanActions()->scanOptions().commaQuantity;
-    if (const auto *net = main_.findChild<QAction *>(menuItemName(QString::fromUtf8("Hinterlegte Verkaufspreise sind Netto Preise"))))
-        rows_.netPrices = net->isChecked();
+    rows_.netPrices = main_.workspace().options.pricesAreNet;
 }
 
 void CollectingWindow::scanEntered(const QString &text)

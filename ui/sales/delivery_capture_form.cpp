@@ -4,6 +4,7 @@
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/window_state.h"
+#include "ui/base/number_spin_box.h"
 #include "ui/booking/booking_actions.h"
 #include "ui/sales/article_chooser.h"
 #include "ui/sales/collecting_window.h"
@@ -86,6 +87,7 @@ void TLieferscheineForm::showEvent(QShowEvent *event)
 void TLieferscheineForm::run()
 {
     chooser->fill(main_.workspace().articles, main_.bookingActions()->selectedRow());
+    useProgramNumbers(this, main_.workspace().format);
     while (exec() == QDialog::Accepted)
         book();
 }

@@ -7,6 +7,7 @@
 #include "ui/app/main_menu.h"
 #include "ui/app/window_state.h"
 #include "ui/articles/article_actions.h"
+#include "ui/base/number_spin_box.h"
 #include "ui/booking/booking_actions.h"
 #include "ui/printing/print_output.h"
 #include "ui/sales/article_chooser.h"
@@ -216,6 +217,7 @@ void installDeliveryNoteWindow(TMainForm &form, TRechnungsForm *documents)
         const auto open = [window, before, &form] {
             if (before)
                 before();
+            useProgramNumbers(window, form.workspace().format);
             if (!window->isVisible()) {
                 window->show();
                 settings::OptionsStore::SaveOptions(form.workspace());

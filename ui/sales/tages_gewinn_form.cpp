@@ -3,6 +3,7 @@
 #include "core/i18n/translator.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
+#include "ui/base/number_spin_box.h"
 #include "ui/sales/till_dialogs.h"
 #include "ui/sales/till_form.h"
 #include "ui/settings/user_actions.h"
@@ -107,6 +108,7 @@ void TTagesGewinnForm::openDay()
             list_.clear();
     }
     showList();
+    useProgramNumbers(this, ws_.format);
     show();
     raise();
     activateWindow();

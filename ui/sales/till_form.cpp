@@ -13,6 +13,7 @@
 #include "ui/app/window_state.h"
 #include "ui/articles/article_actions.h"
 #include "ui/articles/search_actions.h"
+#include "ui/base/number_spin_box.h"
 #include "ui/booking/booking_actions.h"
 #include "ui/sales/till_dialogs.h"
 #include "ui/settings/user_actions.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
@@ -129,6 +131,13 @@ TKasseForm::TKasseForm(app::Workspace &ws, Hooks hooks, QWidget *parent)
 
 TKasseForm::~TKasseForm() = default;
 
+int TKasseForm::ask(QDialog &dialog)
+{
+    // The dialogs are built per use, after the main window set its numbers.
+    useProgramNumbers(&dialog, ws_.format);
+    return runDialog(dialog);
+}
+
 printing::Font TKasseForm::receiptFont() const { return printBonForm_->receiptFont(); }
 
 sales::TillDirection TKasseForm::direction() const
@@ -151,11 +160,12 @@ void TKasseForm::openTill()
         if (isVisible())
             return;
     }
+    useProgramNumbers(this, ws_.format);
     rabattForm_->reset();
     sale_.clearDiscount();
     TKassenbestandForm balance(ws_.translator, this);
     balance.setBalance(Decimal::fromDouble(ws_.options.cashBalance));
-    if (runDialog(balance) == QDialog::Accepted) {
+    if (ask(balance) == QDialog::Accepted) {
         QString error;
         if (!sales::setCashBalance(ws_, balance.balance(), &error))
             ws_.prompter->inform({0, error, {}, base::Icon::Error});
@@ -184,6 +194,15 @@ void TKasseForm::tillInput(const QString &number)
     raise();
     activateWindow();
     ArtNrEd->setFocus();
+}
+
+bool TKasseForm::tillAdd(const QString &number)
+{
+    if (!isVisible())
+        return false;
+    tillInput(number);
+    ArtNrEdEnter();
+    return true;
 }
 
 void TKasseForm::ArtNrEdEnter()
@@ -245,7 +264,7 @@ void TKasseForm::Preisaendern1Click()
         return;
     TPreisaendernForm dialog(ws_.translator, ws_.format, this);
     dialog.setRow(sale_.rows()[std::size_t(row)]);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (ask(dialog) != QDialog::Accepted)
         return;
     const auto q = dialog.quantity();
     const auto price = dialog.unitPrice();
@@ -282,7 +301,7 @@ void TKasseForm::startNewSale()
 
 void TKasseForm::RabattBtnClick()
 {
-    if (runDialog(*rabattForm_) != QDialog::Accepted)
+    if (ask(*rabattForm_) != QDialog::Accepted)
         return;
     const Decimal value = rabattForm_->value();
     const bool taken = rabattForm_->isAmount() ? sale_.setDiscountAmount(value) : sale_.setDiscountPercent(value);
@@ -319,7 +338,7 @@ void TKasseForm::FertigBtnClick()
     if (!ws_.options.receiptNoPaymentPrompt) {
         TBezahlterBetragEd dialog(t, this);
         dialog.setPaid(paid);
-        if (runDialog(dialog) != QDialog::Accepted)
+        if (ask(dialog) != QDialog::Accepted)
             return;
         paid = dialog.paid();
         payment = dialog.payment();
@@ -327,7 +346,7 @@ void TKasseForm::FertigBtnClick()
 
     TWechselGeldForm change(t, this);
     change.setChange(sale_.changeFor(paid).toFixed(2, sep));
-    const int answer = runDialog(change);
+    const int answer = ask(change);
     if (answer == TWechselGeldForm::Cancel)
         return;
     sales::TillCheckout checkout = checkoutOf(payment, paid);
@@ -365,7 +384,7 @@ void TKasseForm::FertigBtnClick()
     PrinterSlots::load(PrinterSlots::Receipts, *receiptPrinter_);
     printBonForm_->setReceipt(receipt, sales::receiptFilePath(ws_, number));
     printBonForm_->setAutoSave(ws_.options.saveReceiptAsText);
-    const int shown = runDialog(*printBonForm_);
+    const int shown = ask(*printBonForm_);
     PrinterSlots::save(PrinterSlots::Receipts, *receiptPrinter_);
     if (printBonForm_->autoSave() != ws_.options.saveReceiptAsText) {
         ws_.options.saveReceiptAsText = printBonForm_->autoSave();
@@ -397,7 +416,7 @@ void TKasseForm::KassenbonEinstellungen1Click()
         sales::ReceiptNumbers::read(path).value_or(quint32(std::max(1, ws_.options.receiptNumber)));
     TKassenbonForm dialog(ws_.translator, this);
     dialog.load(ws_.options, number);
-    if (runDialog(dialog) != QDialog::Accepted)
+    if (ask(dialog) != QDialog::Accepted)
         return;
     dialog.store(ws_.options);
     if (!settings::OptionsStore::SaveOptions(ws_)) {
@@ -450,6 +469,34 @@ void reloadMainList(TMainForm &form)
         form.bookingActions()->reloadList();
 }
 
+namespace {
+
+void connectNetPricesItem(TMainForm &form)
+{
+    auto *item = form.findChild<QAction *>(menuItemName(QStringLiteral("Hinterlegte Verkaufspreise sind Netto Preise")));
+    if (!item)
+        return;
+    app::Workspace &ws = form.workspace();
+    // The mark lives in the shared options, read after this window is built
+    // and again on a change of data folder: the menu shows what they hold.
+    for (QObject *menu : item->associatedObjects())
+        if (auto *m = qobject_cast<QMenu *>(menu))
+            QObject::connect(m, &QMenu::aboutToShow, item, [item, &ws] { item->setChecked(ws.options.pricesAreNet); });
+    QObject::connect(item, &QAction::triggered, item, [item, &ws](bool on) {
+        ws.options.pricesAreNet = on;
+        if (!settings::OptionsStore::SaveOptions(ws)) {
+            item->setChecked(!on);
+            ws.options.pricesAreNet = !on;
+            ws.prompter->inform({0,
+                                 ws.translator.translate(
+                                     QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.")),
+                                 {}, base::Icon::Error});
+        }
+    });
+}
+
+}  // namespace
+
 TKasseForm *installTillWindow(TMainForm &form)
 {
     TKasseForm::Hooks hooks;
@@ -458,7 +505,7 @@ TKasseForm *installTillWindow(TMainForm &form)
     hooks.afterBooking = [&form] { reloadMainList(form); };
     hooks.newArticle = [&form](const QString &code) {
         if (auto *articles = form.findChild<ArticleActions *>())
-            articles->NewArtikelWithBarcode(code);
+            articles->NewArtikelWithNumber(code);
     };
     auto *window = new TKasseForm(form.workspace(), std::move(hooks), &form);
     const QAction *onTop =
@@ -473,12 +520,14 @@ TKasseForm *installTillWindow(TMainForm &form)
         QObject::connect(b, &QPushButton::clicked, window, open);
     if (auto *item = form.findChild<QAction *>(menuItemName(QStringLiteral("Kassenbon Einstellungen..."))))
         QObject::connect(item, &QAction::triggered, window, &TKasseForm::KassenbonEinstellungen1Click);
+    connectNetPricesItem(form);
     return window;
 }
 
 void connectTillWindow(TKasseForm &till, SearchActions &search, AddressActions &addresses)
 {
     search.tillInput = [&till](const QString &number) { till.tillInput(number); };
+    search.tillAdd = [&till](const QString &number) { return till.tillAdd(number); };
     till.hooks().search = [&search] { search.Scuhe1Click(); };
     const auto font = [&till] { return till.receiptFont(); };
     addresses.KundenForm()->receiptFont = font;

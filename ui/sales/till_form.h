@@ -62,6 +62,9 @@ public:
     void openTill();
     // A search result clicked while the till is open.
     void tillInput(const QString &number);
+    // A search result double-clicked: added as if scanned. False while the
+    // till is closed.
+    bool tillAdd(const QString &number);
 
     // Scan box text on Enter or space.
     void ArtNrEdEnter();
@@ -79,6 +82,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A modal dialog with the program's numbers, through runDialog.
+    int ask(QDialog &dialog);
     void showSale();
     void startNewSale();
     void addCreatedArticle(const QString &code);

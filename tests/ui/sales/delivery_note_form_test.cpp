@@ -2,7 +2,10 @@
 // through their controls in the main window.
 #include "core/articles/article_io.h"
 #include "core/booking/journal.h"
+#include "core/printing/recording_canvas.h"
 #include "core/sales/delivery_number.h"
+#include "core/sales/delivery_print.h"
+#include "core/settings/options_store.h"
 #include "core/settings/rights.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
@@ -15,6 +18,7 @@
 #include "ui/settings/user_actions.h"
 
 #include "support/temp_workspace.h"
+#include "typed_amounts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +139,74 @@ TEST_F(DeliveryWindows, ScannedRowsAreSummedAndBooked)
     form->findChild<QPushButton *>(QStringLiteral("BuchenBtn"))->click();
     EXPECT_EQ(ws().articles[0].field(articles::Menge), s("8,00"));
     EXPECT_EQ(ws().articles[1].field(articles::Menge), s("4,00"));
+}
+
+TEST_F(DeliveryWindows, F3OnTheMainWindowOpensTheDeliveryNote)
+{
+    QApplication::setActiveWindow(main.get());
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_F3);
+    auto *form = main->findChild<ui::TLieferscheinDruckenForm *>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(DeliveryWindows, NetPricesItemIsStoredAndTurnsTheRowPriceToGross)
+{
+    ws().articles[0].setField(articles::VkPreis, s("10"));
+    ws().articles[0].setField(articles::MwstSatz, s("19"));
+    QAction *net = main->findChild<QAction *>(ui::menuItemName(s("Hinterlegte Verkaufspreise sind Netto Preise")));
+    ASSERT_NE(net, nullptr);
+    ASSERT_TRUE(net->isCheckable());
+    auto *form = open<ui::TLieferscheinDruckenForm>("Lieferschein drucken...");
+    ASSERT_NE(form, nullptr);
+    const struct {
+        bool net;
+        const char *unitPrice, *netCell, *grossCell;
+    } cases[] = {
+        {false, "10", "8,40 €", "10,00 €"},
+        {true, "11,9", "10,00 €", "11,90 €"},
+        {false, "10", "8,40 €", "10,00 €"},
+    };
+    for (const auto &c : cases) {
+        if (net->isChecked() != c.net)
+            net->trigger();
+        // Stored with the shared options, so every workstation prices alike.
+        settings::OptionsStore::LoadOptions(ws());
+        EXPECT_EQ(ws().options.pricesAreNet, c.net);
+
+        form->rows().clear();
+        scan(form, {s("A")});
+        ASSERT_EQ(rowList(form)->topLevelItemCount(), 1);
+        EXPECT_EQ(cell(form, 0, 3), s(c.unitPrice)) << c.net;
+        printing::RecordingCanvas canvas;
+        sales::drawDelivery(canvas, ws(), form->rows(), sales::DeliveryPrintSettings{});
+        QStringList texts;
+        for (const auto &op : canvas.opsOf(printing::RecordingCanvas::Kind::TextOut))
+            texts << op.text;
+        EXPECT_TRUE(texts.contains(s(c.netCell))) << c.net << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(s(c.grossCell))) << c.net << texts.join(u'|').toStdString();
+    }
+}
+
+TEST_F(DeliveryWindows, QuantityBoxesTakeCommaAndPoint)
+{
+    // The German separator, whatever the workstation uses.
+    ws().format = base::FormatSettings::german();
+    const struct {
+        const char *item, *window;
+    } cases[] = {
+        {"Lieferschein drucken...", "LieferscheinDruckenForm"},
+        {"Wareneingang erfassen...", "WareneingangForm"},
+        {"Packliste drucken...", "PacklisteForm"},
+    };
+    for (const auto &c : cases) {
+        main->findChild<QAction *>(ui::menuItemName(QString::fromUtf8(c.item)))->trigger();
+        auto *w = main->findChild<ui::CollectingWindow *>(QString::fromLatin1(c.window));
+        ASSERT_NE(w, nullptr) << c.item;
+        test::expectCommaAndPointTaken(w->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd")), c.item);
+    }
 }
 
 TEST_F(DeliveryWindows, SameArticleAgainIsOneRowOnlyOnTheDeliveryNote)

@@ -4,6 +4,7 @@
 #include "core/booking/journal.h"
 
 #include "support/temp_workspace.h"
+#include "typed_amounts.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -125,6 +126,12 @@ TEST_F(DailyProfitWindow, AFailedExportIsReported)
     t.prompter.expectInform(12);
     form->findChild<QPushButton *>(QStringLiteral("ExportBtn"))->click();
     EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+}
+
+TEST_F(DailyProfitWindow, QuantityBoxTakesCommaAndPoint)
+{
+    form->openDay();
+    test::expectCommaAndPointTaken(form->MengeEd, "quantity");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "support/temp_workspace.h"
 #include "config_home.h"
+#include "typed_amounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -304,6 +305,36 @@ TEST_F(TillWindow, OpeningAsksTheCashBalanceAndKeepsTheListButNotTheDiscount)
     // A search result clicked goes into the scan box.
     form->tillInput(s("A1"));
     EXPECT_EQ(form->scanBox()->text(), s("A1"));
+}
+
+// The dialogs are built per use, after the program chose its separator:
+// both "12,50" and "12.50" are 12,5 there and shown as "12,50".
+TEST_F(TillWindow, AmountBoxesTakeCommaAndPoint)
+{
+    QStringList seen;
+    const auto typeBoth = [&seen](QDoubleSpinBox *box, const char *where) {
+        test::expectCommaAndPointTaken(box, where);
+        seen << s(where);
+    };
+    answer<TKassenbestandForm>([&](TKassenbestandForm &d) {
+        typeBoth(d.KassenbestandEd, "cash balance");
+        return int(QDialog::Accepted);
+    });
+    form->openTill();
+    typeBoth(form->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd")), "quantity");
+    answer<TRabattForm>([&](TRabattForm &d) {
+        typeBoth(d.BetragEd, "discount");
+        return int(QDialog::Rejected);
+    });
+    click("RabattBtn");
+    form->findChild<QDoubleSpinBox *>(QStringLiteral("MengeEd"))->setValue(2);
+    scan("A1");
+    answer<TBezahlterBetragEd>([&](TBezahlterBetragEd &d) {
+        typeBoth(d.BetragEd, "paid");
+        return int(QDialog::Rejected);
+    });
+    click("FertigBtn");
+    EXPECT_EQ(seen, QStringList({s("cash balance"), s("quantity"), s("discount"), s("paid")}));
 }
 
 }  // namespace
