@@ -1,5 +1,7 @@
 #include "core/base/locked_file.h"
 
+#include "core/base/marker_file.h"
+
 #include "support/fault_injection.h"
 #include "support/temp_workspace.h"
 
@@ -55,6 +57,23 @@ TEST_F(LockedFile, ThreadsCountingAtOnceLoseNoStep)
     EXPECT_EQ(test::readAll(counter()), QByteArray::number(threads * rounds));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zaehler.dat")})
         << "neither the lock nor a work file is left";
+}
+
+TEST_F(LockedFile, OlderBuildsSeeTheLockUnderItsName)
+{
+    // Older builds create the name exclusively and wait while it exists.
+    const base::MarkerFile olderBuild(lock());
+    base::MarkerFile::Outcome whileHeld = base::MarkerFile::Outcome::Created;
+    ASSERT_TRUE(base::withExclusiveLock(lock(), 100, [&] {
+        whileHeld = olderBuild.claim();
+        return LockedResult::done();
+    }));
+    EXPECT_EQ(whileHeld, base::MarkerFile::Outcome::Exists);
+    EXPECT_FALSE(olderBuild.exists());
+
+    ASSERT_TRUE(olderBuild.tryCreate());
+    EXPECT_FALSE(countOn(50)) << "the older build's marker is respected";
+    olderBuild.remove();
 }
 
 TEST_F(LockedFile, HeldLockIsWaitedForBoundedAndNamed)
