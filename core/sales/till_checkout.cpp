@@ -19,6 +19,7 @@ namespace {
 
 constexpr quint32 kLastNumber = std::numeric_limits<quint32>::max();
 constexpr int kLockWaitMs = 60000;
+const QString kLockName = QStringLiteral("regnr.lock");
 
 QByteArray numberBytes(quint32 n)
 {
@@ -50,7 +51,7 @@ QByteArray receiptBytes(const QStringList &lines)
 }  // namespace
 
 QString ReceiptNumbers::path(const app::Workspace &ws) { return ws.dataFile(QStringLiteral("regnr.dat")); }
-QString ReceiptNumbers::lockPath(const app::Workspace &ws) { return ws.dataFile(QStringLiteral("regnr.lock")); }
+QString ReceiptNumbers::lockPath(const app::Workspace &ws) { return ws.dataFile(kLockName); }
 
 std::optional<quint32> ReceiptNumbers::read(const QString &path)
 {
@@ -63,10 +64,14 @@ std::optional<quint32> ReceiptNumbers::read(const QString &path)
 bool ReceiptNumbers::write(const QString &path, double number, QString *error)
 {
     const double capped = std::clamp(number, 0.0, double(kLastNumber));
-    const auto result = base::AtomicFile::write(path, numberBytes(quint32(capped)));
-    if (!result && error)
-        *error = result.error;
-    return bool(result);
+    // Under the tills' lock, so it never lands between another till's
+    // reading and saving of the number.
+    const auto saved = base::updateLockedFile(
+        QFileInfo(path).dir().filePath(kLockName), kLockWaitMs, path,
+        [&](const std::optional<QByteArray> &, QString *) { return std::optional(numberBytes(quint32(capped))); });
+    if (!saved && error)
+        *error = saved.error;
+    return saved.ok;
 }
 
 ReceiptNumbers::Taken ReceiptNumbers::take(const app::Workspace &ws, quint32 fallback)

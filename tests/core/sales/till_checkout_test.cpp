@@ -124,6 +124,20 @@ TEST_F(Checkout, ReceiptNumbersNeverRepeatOrOverwrite)
     EXPECT_EQ(t.folderBytes(), files);
 }
 
+TEST_F(Checkout, ANumberThatCannotBeSavedIsNotIssued)
+{
+    add(1, "1");
+    ASSERT_TRUE(ReceiptNumbers::write(ReceiptNumbers::path(ws()), 5));
+    const auto files = t.folderBytes();
+    const test::SimulatedFault fault(test::SimulatedFault::Call::Rename, "regnr.dat", EIO);
+    const TillResult refused = complete();
+    EXPECT_FALSE(refused.numberTaken);
+    ASSERT_EQ(refused.problems.size(), 1);
+    EXPECT_TRUE(refused.problems[0].contains(s("regnr.dat"))) << refused.problems[0].toStdString();
+    EXPECT_TRUE(refused.rows.empty()) << "nothing is booked";
+    EXPECT_EQ(t.folderBytes(), files);
+}
+
 TEST_F(Checkout, AnEmptySaleIsRefused)
 {
     const TillResult r = complete();
