@@ -1,14 +1,8 @@
 #include "core/sales/delivery_number.h"
 
-#include "core/base/atomic_file.h"
 #include "core/base/binary_reader.h"
 #include "core/base/binary_writer.h"
-#include "core/base/marker_file.h"
-
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QRandomGenerator>
-#include <QThread>
+#include "core/base/locked_file.h"
 
 #include <limits>
 
@@ -39,89 +33,59 @@ QByteArray deliveryNumberBytes(const DeliveryNumber &value)
     return writer.take();
 }
 
-bool DeliveryNumberFile::lock(QString *error)
+DeliveryNumberFile::Taken DeliveryNumberFile::store(
+    bool countsOn,
+    const std::function<std::optional<DeliveryNumber>(const std::optional<DeliveryNumber> &, QString *)> &next)
 {
-    const base::MarkerFile marker(ws_.dataFile(kLockName));
-    QDeadlineTimer deadline(lockWaitMs);
-    while (true) {
-        switch (marker.claim(error)) {
-        case base::MarkerFile::Outcome::Created:
-            return true;
-        case base::MarkerFile::Outcome::Failed:
-            return false;
-        case base::MarkerFile::Outcome::Exists:
-            break;
-        }
-        if (deadline.hasExpired()) {
-            *error = QStringLiteral("another workstation holds %1").arg(kLockName);
-            return false;
-        }
-        QThread::msleep(1 + QRandomGenerator::global()->bounded(10));
-    }
+    Taken taken;
+    const QString path = ws_.dataFile(kFileName);
+    const auto saved = base::updateLockedFile(
+        ws_.dataFile(kLockName), lockWaitMs, path,
+        [&](const std::optional<QByteArray> &old, QString *error) -> std::optional<QByteArray> {
+            std::optional<DeliveryNumber> stored;
+            if (old) {
+                stored = parseDeliveryNumber(*old);
+                // Counting on from the default would hand out numbers again.
+                if (!stored && countsOn) {
+                    *error = path + QStringLiteral(": not a delivery-note number file");
+                    return std::nullopt;
+                }
+            }
+            const auto value = next(stored, error);
+            if (!value)
+                return std::nullopt;
+            taken.value = *value;
+            return deliveryNumberBytes(*value);
+        });
+    taken.ok = saved.ok;
+    taken.error = saved.error;
+    return taken;
 }
-
-void DeliveryNumberFile::unlock()
-{
-    base::MarkerFile(ws_.dataFile(kLockName)).remove();
-}
-
-namespace {
-
-// The stored numbers; the defaults when there is no file yet.
-std::optional<DeliveryNumber> readStored(const QString &path, QString *error)
-{
-    QFile file(path);
-    if (!file.exists())
-        return DeliveryNumber{};
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = path + QStringLiteral(": ") + file.errorString();
-        return std::nullopt;
-    }
-    const auto value = parseDeliveryNumber(file.readAll());
-    if (!value)
-        *error = path + QStringLiteral(": not a delivery-note number file");
-    return value;
-}
-
-}  // namespace
 
 DeliveryNumberFile::Taken DeliveryNumberFile::takeNext()
 {
-    Taken taken;
-    if (!lock(&taken.error))
-        return taken;
-    const QString path = ws_.dataFile(kFileName);
-    if (const auto stored = readStored(path, &taken.error)) {
-        if (stored->number == std::numeric_limits<std::int32_t>::max()) {
-            taken.error = QStringLiteral("the delivery-note number cannot count on");
-        } else {
-            taken.value = *stored;
-            ++taken.value.number;
-            if (const auto written = base::AtomicFile::write(path, deliveryNumberBytes(taken.value)); written)
-                taken.ok = true;
-            else
-                taken.error = written.error;
+    return store(true, [](const std::optional<DeliveryNumber> &stored, QString *error) -> std::optional<DeliveryNumber> {
+        DeliveryNumber value = stored.value_or(DeliveryNumber{});
+        if (value.number == std::numeric_limits<std::int32_t>::max()) {
+            *error = QStringLiteral("the delivery-note number cannot count on");
+            return std::nullopt;
         }
-    }
-    unlock();
-    return taken;
+        ++value.number;
+        return value;
+    });
 }
 
 DeliveryNumberFile::Taken DeliveryNumberFile::storeEdited(const DeliveryNumber &taken, const DeliveryNumber &edited)
 {
-    Taken result;
-    result.value = edited;
     if (taken == edited) {
+        Taken result;
         result.ok = true;
+        result.value = edited;
         return result;
     }
-    if (!lock(&result.error))
-        return result;
-    if (const auto written = base::AtomicFile::write(ws_.dataFile(kFileName), deliveryNumberBytes(edited)); written)
-        result.ok = true;
-    else
-        result.error = written.error;
-    unlock();
+    // What the user typed wins, even over a damaged file.
+    Taken result = store(false, [&](const std::optional<DeliveryNumber> &, QString *) { return std::optional(edited); });
+    result.value = edited;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace morvane::sales {
@@ -26,8 +27,8 @@ std::optional<DeliveryNumber> parseDeliveryNumber(QByteArrayView bytes);
 QByteArray deliveryNumberBytes(const DeliveryNumber &value);
 
 // The file is shared by every warehouse and workstation of the data folder,
-// so it has a lock of its own ("liefernrschreibe.dat", created exclusively)
-// instead of a warehouse's marker.
+// so it has a lock of its own ("liefernrschreibe.dat", created exclusively;
+// older builds look for that name) instead of a warehouse's marker.
 class DeliveryNumberFile {
 public:
     static inline const QString kFileName = QStringLiteral("liefernr.dat");
@@ -54,8 +55,11 @@ public:
     int lockWaitMs = 20000;
 
 private:
-    bool lock(QString *error);
-    void unlock();
+    // Saves what `next` makes of the stored numbers (nullopt: no file yet,
+    // or, unless `countsOn`, a damaged one).
+    Taken store(bool countsOn,
+                const std::function<std::optional<DeliveryNumber>(const std::optional<DeliveryNumber> &, QString *)>
+                    &next);
     app::Workspace &ws_;
 };
 

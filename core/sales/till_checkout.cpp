@@ -3,11 +3,11 @@
 #include "core/articles/shared_access.h"
 #include "core/base/atomic_file.h"
 #include "core/base/cp1252.h"
+#include "core/base/locked_file.h"
 #include "core/settings/options_store.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 
 #include <limits>
 
@@ -19,6 +19,7 @@ namespace {
 
 constexpr quint32 kLastNumber = std::numeric_limits<quint32>::max();
 constexpr int kLockWaitMs = 60000;
+const QString kLockName = QStringLiteral("regnr.lock");
 
 QByteArray numberBytes(quint32 n)
 {
@@ -26,6 +27,17 @@ QByteArray numberBytes(quint32 n)
     for (int i = 0; i < 4; ++i)
         b[i] = char((n >> (8 * i)) & 0xff);
     return b;
+}
+
+// The first four bytes; nullopt for fewer.
+std::optional<quint32> numberOf(QByteArrayView b)
+{
+    if (b.size() < 4)
+        return std::nullopt;
+    quint32 n = 0;
+    for (int i = 3; i >= 0; --i)
+        n = (n << 8) | quint8(b[i]);
+    return n;
 }
 
 QByteArray receiptBytes(const QStringList &lines)
@@ -39,53 +51,49 @@ QByteArray receiptBytes(const QStringList &lines)
 }  // namespace
 
 QString ReceiptNumbers::path(const app::Workspace &ws) { return ws.dataFile(QStringLiteral("regnr.dat")); }
-QString ReceiptNumbers::lockPath(const app::Workspace &ws) { return ws.dataFile(QStringLiteral("regnr.lock")); }
+QString ReceiptNumbers::lockPath(const app::Workspace &ws) { return ws.dataFile(kLockName); }
 
 std::optional<quint32> ReceiptNumbers::read(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray b = f.read(4);
-    if (b.size() < 4)
-        return std::nullopt;
-    quint32 n = 0;
-    for (int i = 3; i >= 0; --i)
-        n = (n << 8) | quint8(b[i]);
-    return n;
+    return numberOf(f.read(4));
 }
 
 bool ReceiptNumbers::write(const QString &path, double number, QString *error)
 {
     const double capped = std::clamp(number, 0.0, double(kLastNumber));
-    const auto result = base::AtomicFile::write(path, numberBytes(quint32(capped)));
-    if (!result && error)
-        *error = result.error;
-    return bool(result);
+    // Under the tills' lock, so it never lands between another till's
+    // reading and saving of the number.
+    const auto saved = base::updateLockedFile(
+        QFileInfo(path).dir().filePath(kLockName), kLockWaitMs, path,
+        [&](const std::optional<QByteArray> &, QString *) { return std::optional(numberBytes(quint32(capped))); });
+    if (!saved && error)
+        *error = saved.error;
+    return saved.ok;
 }
 
 ReceiptNumbers::Taken ReceiptNumbers::take(const app::Workspace &ws, quint32 fallback)
 {
     Taken taken;
-    QLockFile lock(lockPath(ws));
-    if (!lock.tryLock(kLockWaitMs)) {
-        taken.error = QStringLiteral("regnr.dat: another till keeps it locked");
-        return taken;
-    }
-    quint32 n = read(path(ws)).value_or(fallback);
-    while (n < kLastNumber && QFile::exists(receiptFilePath(ws, n)))
-        ++n;
-    if (n >= kLastNumber) {
-        taken.error = QStringLiteral("regnr.dat: no receipt numbers left");
-        return taken;
-    }
-    const auto written = base::AtomicFile::write(path(ws), numberBytes(n + 1));
-    if (!written) {
-        taken.error = QStringLiteral("regnr.dat: ") + written.error;
-        return taken;
-    }
-    taken.ok = true;
-    taken.number = n;
+    const auto saved = base::updateLockedFile(
+        lockPath(ws), kLockWaitMs, path(ws),
+        [&](const std::optional<QByteArray> &old, QString *error) -> std::optional<QByteArray> {
+            quint32 n = old ? numberOf(*old).value_or(fallback) : fallback;
+            while (n < kLastNumber && QFile::exists(receiptFilePath(ws, n)))
+                ++n;
+            if (n >= kLastNumber) {
+                *error = QStringLiteral("regnr.dat: no receipt numbers left");
+                return std::nullopt;
+            }
+            taken.number = n;
+            return numberBytes(n + 1);
+        });
+    taken.ok = saved.ok;
+    taken.error = saved.error;
+    if (!taken.ok)
+        taken.number = 0;
     return taken;
 }
 
@@ -123,24 +131,52 @@ bool saveReceiptAs(const QString &path, const QStringList &lines, QString *error
 
 namespace {
 
+// Keeps the messages of a locked phase until the lock is released, so
+// nobody waits for a person while other tills wait for the lock.
+class HeldMessages final : public base::Prompter {
+public:
+    explicit HeldMessages(app::Workspace &ws) : ws_(ws), shown_(ws.prompter) { ws.prompter = this; }
+    ~HeldMessages() override
+    {
+        ws_.prompter = shown_;
+        for (const base::Message &m : held_)
+            shown_->inform(m);
+    }
+    void inform(const base::Message &message) override { held_.append(message); }
+    base::Answer ask(const base::Message &, base::Buttons) override { return base::Answer::Cancel; }
+    std::optional<QString> askText(const base::Message &, const QString &) override { return std::nullopt; }
+
+private:
+    app::Workspace &ws_;
+    base::Prompter *shown_;
+    QList<base::Message> held_;
+};
+
 bool changeCashBalance(app::Workspace &ws, const std::function<Decimal(Decimal)> &change, QString *error)
 {
-    QLockFile lock(ws.dataFile(QStringLiteral("kasse.lock")));
-    if (!lock.tryLock(kLockWaitMs)) {
-        *error = QStringLiteral("the cash balance stayed locked by another till");
-        return false;
-    }
-    // The balance as the file holds it now, not as this till read it; what
-    // this workstation changed meanwhile is written first, so re-reading
-    // does not lose it.
-    settings::OptionsStore::SaveOptions(ws);
-    settings::OptionsStore::LoadOptions(ws);
-    ws.options.cashBalance = change(Decimal::fromDouble(ws.options.cashBalance)).toDouble();
-    if (!settings::OptionsStore::SaveOptions(ws)) {
-        *error = QStringLiteral("the cash balance could not be saved");
-        return false;
-    }
-    return true;
+    HeldMessages held(ws);
+    const auto saved = base::withExclusiveLock(ws.dataFile(QStringLiteral("kasse.lock")), kLockWaitMs, [&]() {
+        // The balance as the file holds it now, not as this till read it;
+        // what this workstation changed meanwhile is written first, so
+        // re-reading does not lose it.
+        // A file that cannot be read or written is not loaded either: that
+        // would put the defaults in place of this workstation's options.
+        const auto refused = base::LockedResult::failed(QStringLiteral("the cash balance could not be saved"));
+        if (!settings::OptionsStore::SaveOptions(ws))
+            return refused;
+        settings::OptionsStore::LoadOptions(ws);
+        const double before = ws.options.cashBalance;
+        ws.options.cashBalance = change(Decimal::fromDouble(before)).toDouble();
+        if (!settings::OptionsStore::SaveOptions(ws)) {
+            // Not kept in memory either: a later save would store it unasked.
+            ws.options.cashBalance = before;
+            return refused;
+        }
+        return base::LockedResult::done();
+    });
+    if (!saved && error)
+        *error = saved.error;
+    return saved.ok;
 }
 
 }  // namespace

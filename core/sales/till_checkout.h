@@ -26,7 +26,8 @@ public:
     // skipping numbers whose receipt file exists already; the file then
     // holds the one after it. The last storable number is never issued.
     static Taken take(const app::Workspace &ws, quint32 fallback);
-    // The settings dialog's number, cut to what the file can hold.
+    // The settings dialog's number, cut to what the file can hold, saved
+    // under the same lock as a take.
     static bool write(const QString &path, double number, QString *error = nullptr);
 };
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 
 using namespace morvane;
@@ -98,6 +99,33 @@ TEST_F(Delivery, DamagedNumberFileIsRefusedAndKept)
         EXPECT_EQ(test::readAll(ws().dataFile(DeliveryNumberFile::kFileName)), c.bytes) << c.why;
     }
     EXPECT_EQ(*parseDeliveryNumber(good), (DeliveryNumber{17, s("LS-")}));
+}
+
+TEST_F(Delivery, MarkerOfACrashedWorkstationIsTakenOverOnlyWhenOld)
+{
+    // An older build leaves an empty "liefernrschreibe.dat" when it crashes.
+    const QString marker = ws().dataFile(DeliveryNumberFile::kLockName);
+    const QString path = ws().dataFile(DeliveryNumberFile::kFileName);
+    test::writeAll(path, deliveryNumberBytes({41, {}}));
+    const struct {
+        const char *why;
+        qint64 ageSeconds;
+        bool taken;
+    } cases[] = {{"just made: another workstation is counting", 0, false}, {"an hour old", 3600, true}};
+    for (const auto &c : cases) {
+        test::writeAll(marker, {});
+        QFile f(marker);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-c.ageSeconds),
+                                  QFileDevice::FileModificationTime));
+        f.close();
+        DeliveryNumberFile file(ws());
+        file.lockWaitMs = 50;
+        const auto taken = file.takeNext();
+        EXPECT_EQ(bool(taken), c.taken) << c.why << ": " << taken.error.toStdString();
+        EXPECT_EQ(parseDeliveryNumber(test::readAll(path))->number, c.taken ? 42 : 41) << c.why;
+        EXPECT_EQ(QFile::exists(marker), !c.taken) << c.why;
+    }
 }
 
 TEST_F(Delivery, SameArticleTwiceIsOneRowOnlyOnDeliveryNotes)

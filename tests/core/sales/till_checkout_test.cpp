@@ -4,9 +4,12 @@
 #include "core/base/cp1252.h"
 #include "core/settings/options_store.h"
 
+#include "support/fault_injection.h"
 #include "support/temp_workspace.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 using namespace morvane;
 using namespace morvane::articles;
@@ -121,6 +124,20 @@ TEST_F(Checkout, ReceiptNumbersNeverRepeatOrOverwrite)
     EXPECT_EQ(t.folderBytes(), files);
 }
 
+TEST_F(Checkout, ANumberThatCannotBeSavedIsNotIssued)
+{
+    add(1, "1");
+    ASSERT_TRUE(ReceiptNumbers::write(ReceiptNumbers::path(ws()), 5));
+    const auto files = t.folderBytes();
+    const test::SimulatedFault fault(test::SimulatedFault::Call::Rename, "regnr.dat", EIO);
+    const TillResult refused = complete();
+    EXPECT_FALSE(refused.numberTaken);
+    ASSERT_EQ(refused.problems.size(), 1);
+    EXPECT_TRUE(refused.problems[0].contains(s("regnr.dat"))) << refused.problems[0].toStdString();
+    EXPECT_TRUE(refused.rows.empty()) << "nothing is booked";
+    EXPECT_EQ(t.folderBytes(), files);
+}
+
 TEST_F(Checkout, AnEmptySaleIsRefused)
 {
     const TillResult r = complete();
@@ -184,4 +201,60 @@ TEST_F(Checkout, CountingTheCashKeepsTheOtherOptionsOfThisWorkstation)
     ASSERT_TRUE(setCashBalance(ws(), test::dec("50"), &error)) << error.toStdString();
     EXPECT_DOUBLE_EQ(balanceOnDisk(), 50);
     EXPECT_EQ(ws().options.receiptFooter, s("Danke"));
+}
+
+namespace {
+
+// Notes for every message whether the cash balance was locked while it was shown.
+struct LockWatch final : base::Prompter {
+    explicit LockWatch(QString lockPath) : lock(std::move(lockPath)) {}
+    void inform(const base::Message &m) override
+    {
+        shown.append(m.number);
+        if (QFile::exists(lock))
+            shownWhileLocked = true;
+    }
+    base::Answer ask(const base::Message &, base::Buttons) override { return base::Answer::Cancel; }
+    std::optional<QString> askText(const base::Message &, const QString &) override { return std::nullopt; }
+    QString lock;
+    QList<int> shown;
+    bool shownWhileLocked = false;
+};
+
+}  // namespace
+
+TEST_F(Checkout, CashBalanceThatCannotBeSavedKeepsTheOptionsAndTellsAfterTheLock)
+{
+    QString error;
+    ASSERT_TRUE(setCashBalance(ws(), dec("20"), &error)) << error.toStdString();
+    const QString options = settings::OptionsStore::path(ws());
+    const struct {
+        const char *why;
+        std::function<void()> breakFile;
+    } cases[] = {
+        {"file cannot be replaced", [] {}},
+        {"file cannot be read", [&] {
+             QFile::remove(options);
+             QDir().mkdir(options);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        const test::SimulatedFault fault(test::SimulatedFault::Call::Rename, "options.dat", EIO);
+        c.breakFile();
+        ws().options.receiptFooter = s("Danke");  // changed here, not saved yet
+        LockWatch watch(ws().dataFile(s("kasse.lock")));
+        base::Prompter *before = ws().prompter;
+        ws().prompter = &watch;
+        error.clear();
+        EXPECT_FALSE(addToCashBalance(ws(), dec("5"), &error));
+        ws().prompter = before;
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(watch.shown.isEmpty()) << "the reason is shown";
+        EXPECT_FALSE(watch.shownWhileLocked);
+        EXPECT_FALSE(QFile::exists(watch.lock));
+        // Neither the defaults of an unread file nor the unsaved sum.
+        EXPECT_EQ(ws().options.receiptFooter, s("Danke"));
+        EXPECT_DOUBLE_EQ(ws().options.cashBalance, 20);
+    }
 }
