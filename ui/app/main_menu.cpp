@@ -286,7 +286,7 @@ void functionsMenu(QMainWindow *w)
     for (const char *caption : {"Lagerplätze anzeigen...", "Buchungen aus CSV Datei importieren und ausführen...",
                                 "Verbrauch berechnen...", "Doppelte Artikel suchen...",
                                 "Doppelte Lieferanten Artikelnummern suchen...",
-                                "Artikel mit Menge 0 und Mindestbestand 0 löschen"})
+                                "Alle Artikel mit Menge und Mindestbestand 0 löschen..."})
         m.item(QString::fromUtf8(caption), Hidden);
     // Its own name, so that the item "Inventur..." keeps the name Inventur1.
     MenuBuilder count = m.submenu(QStringLiteral("Inventur"), Hidden, QStringLiteral("InventurMenu1"));

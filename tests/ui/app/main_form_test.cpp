@@ -1,6 +1,7 @@
 #include "core/articles/article_file.h"
 #include "core/articles/article_io.h"
 #include "core/articles/sample_articles.h"
+#include "core/settings/rights.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/window_registry.h"
@@ -112,7 +113,9 @@ TEST(MainForm, StartsOnTheGivenFolderWithCaptionListAndMenus)
         EXPECT_EQ(qobject_cast<QMenu *>(menu->menuAction()->associatedObjects().first())->title(),
                   QStringLiteral("Funktionen"));
     }
-    EXPECT_NE(menuAction(*form, "Buchungen aus CSV Datei importieren und ausführen..."), nullptr);
+    for (const char *caption : {"Buchungen aus CSV Datei importieren und ausführen...",
+                                "Alle Artikel mit Menge und Mindestbestand 0 löschen..."})
+        EXPECT_NE(menuAction(*form, caption), nullptr) << caption;
     EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("NewArtikelBtn"))->isVisible());
     EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("BuchenBtn"))->isVisible());
     EXPECT_EQ(ui::styleNames().size(), 22);
@@ -134,6 +137,21 @@ TEST(MainForm, NoWindowShowsQtsEnglishButtonCaptions)
         }
     }
     EXPECT_GT(boxes, 10) << "the program's windows are made at start";
+}
+
+TEST(MainForm, EveryItemTheRightsGreyOutIsAMenuItemOfTheWindow)
+{
+    Fixture fixture(generateSampleArticles(3, 1));
+    auto form = fixture.start();
+    const settings::GrayOut g = settings::GrayOutFunctions(form->workspace().options, settings::Session{}, false);
+    for (const settings::GrayOutItem &item : g.items) {
+        const QString name = ui::menuItemName(item.name);
+        if (item.target == settings::GrayOutItem::Target::MenuItem)
+            EXPECT_NE(form->findChild<QAction *>(name), nullptr) << item.name.toStdString();
+        else if (item.target == settings::GrayOutItem::Target::TopMenu)  // a menu, or an item of the bar itself
+            EXPECT_TRUE(form->findChild<QAction *>(name + s("Action")) || form->findChild<QAction *>(name))
+                << item.name.toStdString();
+    }
 }
 
 TEST(MainForm, HeaderClickSortsAndSavesTheFile)
