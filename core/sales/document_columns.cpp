@@ -53,12 +53,19 @@ QString *documentTextField(Document &d, int column)
     }
 }
 
+QString dayText(double day, const QString &shortDateFormat)
+{
+    if (day == 0)
+        return {};
+    return fromDayNumber(day).date().toString(shortDateFormat);
+}
+
 QString documentColumnText(const Document &document, int column, const QString &shortDateFormat)
 {
     if (column == ColDate)
-        return fromDayNumber(document.date).date().toString(shortDateFormat);
+        return dayText(document.date, shortDateFormat);
     if (column == ColPaid)
-        return fromDayNumber(document.paidDate).date().toString(shortDateFormat);
+        return dayText(document.paidDate, shortDateFormat);
     const QString *text = documentTextField(const_cast<Document &>(document), column);
     return text ? *text : QString();
 }

@@ -21,8 +21,10 @@ inline constexpr int kDocumentColumnCount = 27;
 
 // German captions of the document list.
 const QStringList &documentColumnCaptions();
-// The text of one column; dates in the short date format (an unpaid
-// document's paid date shows as day zero, 30.12.1899).
+// A stored day in the short date format; day zero (no date, e.g. not yet
+// paid) is an empty text rather than 30.12.1899.
+QString dayText(double day, const QString &shortDateFormat);
+// The text of one column; dates in the short date format.
 QString documentColumnText(const Document &document, int column, const QString &shortDateFormat);
 // The text field behind a column; nullptr for the two dates.
 QString *documentTextField(Document &document, int column);

@@ -1,6 +1,7 @@
 #include "core/sales/document_editing.h"
 
 #include "core/base/decimal.h"
+#include "core/sales/document_columns.h"
 #include "core/sales/money.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ bool moveIn(List &list, int index, int step)
 
 bool contains(const Document &d, const QString &text, const QString &shortDateFormat)
 {
-    const auto date = [&](double day) { return fromDayNumber(day).date().toString(shortDateFormat); };
+    const auto date = [&](double day) { return dayText(day, shortDateFormat); };
     const QString fields[] = {date(d.date), d.billing.salutation, d.billing.company, d.billing.surname,
                               d.billing.firstName, d.billing.addition, d.billing.street, d.billing.country,
                               d.billing.postcode, d.billing.town, d.delivery.salutation, d.delivery.company,

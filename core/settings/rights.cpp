@@ -43,7 +43,7 @@ GrayOut GrayOutFunctions(const Options &options, const Session &session, bool ek
     };
 
     add(T::Button, "DelBtn", E::Enable, r.mayChange(RightLoeschen));
-    add(T::MenuItem, "Artikel mit Menge 0 und Mindestbestand 0 löschen", E::Enable, r.mayChange(RightLoeschen));
+    add(T::MenuItem, "Alle Artikel mit Menge und Mindestbestand 0 löschen...", E::Enable, r.mayChange(RightLoeschen));
     add(T::Button, "NewArtikelBtn", E::Enable, r.mayChange(RightHinzufuegen));
     add(T::MenuItem, "Artikel duplizieren...", E::Enable, r.mayChange(RightHinzufuegen));
     add(T::Button, "EditArtikelBtn", E::Enable, r.mayChange(RightBearbeiten));

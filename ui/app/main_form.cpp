@@ -21,6 +21,7 @@
 #include "ui/base/number_spin_box.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
+#include "ui/base/standard_buttons.h"
 #include "ui/purchasing/order_document_actions.h"
 #include "ui/purchasing/purchasing_actions.h"
 #include "ui/printing/label_actions.h"
@@ -111,6 +112,7 @@ TMainForm::TMainForm(const app::CommandLine &commandLine, QWidget *parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Korvell Tessaro 1.0"));
+    installStandardButtonCaptions();
     FormCreate();
 }
 
@@ -154,6 +156,7 @@ void TMainForm::FormCreate()
     bookingActions_->articleQuantityDecimals = [this](int decimals) {
         articleActions_->NeuerArtikelForm()->setQuantityDecimals(decimals);
     };
+    prompter_.translator = &ws_->translator;
     prompter_.valueDialogs = [this](const base::ValuePrompt &prompt) { return bookingActions_->askValue(prompt); };
     wireScanner();
     journalActions_ = new JournalActions(

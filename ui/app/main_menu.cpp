@@ -39,10 +39,10 @@ public:
         return action;
     }
 
-    MenuBuilder submenu(const QString &caption, unsigned flags = Shown)
+    MenuBuilder submenu(const QString &caption, unsigned flags = Shown, const QString &name = {})
     {
         QMenu *sub = menu_->addMenu(caption);
-        sub->setObjectName(uniqueName(caption));
+        sub->setObjectName(name.isEmpty() ? uniqueName(caption) : name);
         sub->menuAction()->setObjectName(sub->objectName() + QStringLiteral("Action"));
         setDeliveredVisible(sub->menuAction(), !(flags & Hidden));
         return MenuBuilder(window_, sub);
@@ -284,12 +284,16 @@ void functionsMenu(QMainWindow *w)
                                 "Gesamtmengen aller Chargen in die 5. freie Spalte eintragen...",
                                 "Haltbarkeitsdatum berechnen", "Haltbarkeitsdaten überprüfen..."})
         m.item(QString::fromUtf8(caption), Hidden);
-    for (const char *caption : {"Lagerplätze anzeigen...", "Buchungen aus CSV Datei importieren...",
+    for (const char *caption : {"Lagerplätze anzeigen...", "Buchungen aus CSV Datei importieren und ausführen...",
                                 "Verbrauch berechnen...", "Doppelte Artikel suchen...",
                                 "Doppelte Lieferanten Artikelnummern suchen...",
-                                "Artikel mit Menge 0 und Mindestbestand 0 löschen", "Inventur...",
-                                "Inventur nur eines Lagerplatzes...",
-                                "Tagesgewinnermittlung...", "Verkauf/Kasse..."})
+                                "Alle Artikel mit Menge und Mindestbestand 0 löschen..."})
+        m.item(QString::fromUtf8(caption), Hidden);
+    // Its own name, so that the item "Inventur..." keeps the name Inventur1.
+    MenuBuilder count = m.submenu(QStringLiteral("Inventur"), Hidden, QStringLiteral("InventurMenu1"));
+    count.item(QStringLiteral("Inventur..."));
+    count.item(QStringLiteral("Inventur nur eines Lagerplatzes..."));
+    for (const char *caption : {"Tagesgewinnermittlung...", "Verkauf/Kasse..."})
         m.item(QString::fromUtf8(caption), Hidden);
     MenuBuilder places = m.submenu(QStringLiteral("Lagerplatz/Stellplatz Belegung"), Hidden);
     for (const char *caption : {"Lagerplatz Belegung...", "Stellplatz Belegung...", "Artikel auf anderen Stellplatz buchen"})

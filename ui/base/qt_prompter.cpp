@@ -1,5 +1,8 @@
 #include "ui/base/qt_prompter.h"
 
+#include "core/i18n/translator.h"
+#include "ui/base/standard_buttons.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -31,6 +34,8 @@ QString titleOf(const base::Message &message)
 void QtPrompter::inform(const base::Message &message)
 {
     QMessageBox box(iconOf(message.icon), titleOf(message), message.text, QMessageBox::Ok, parent_);
+    if (translator)
+        translateStandardButtons(&box, *translator);
     box.exec();
 }
 
@@ -44,6 +49,8 @@ base::Answer QtPrompter::ask(const base::Message &message, base::Buttons buttons
     case base::Buttons::YesNoCancel: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     QMessageBox box(iconOf(message.icon), titleOf(message), message.text, standard, parent_);
+    if (translator)
+        translateStandardButtons(&box, *translator);
     switch (box.exec()) {
     case QMessageBox::Ok: return base::Answer::Ok;
     case QMessageBox::Yes: return base::Answer::Yes;
@@ -54,11 +61,19 @@ base::Answer QtPrompter::ask(const base::Message &message, base::Buttons buttons
 
 std::optional<QString> QtPrompter::askText(const base::Message &message, const QString &preset)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, titleOf(message), message.text, QLineEdit::Normal, preset, &ok);
-    if (!ok)
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(titleOf(message));
+    dialog.setLabelText(message.text);
+    dialog.setTextValue(preset);
+    const auto caption = [this](QDialogButtonBox::StandardButton button) {
+        const QString german = standardButtonCaption(button);
+        return translator ? translator->translate(german) : german;
+    };
+    dialog.setOkButtonText(caption(QDialogButtonBox::Ok));
+    dialog.setCancelButtonText(caption(QDialogButtonBox::Cancel));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<base::ValueAnswer> QtPrompter::askValue(const base::ValuePrompt &prompt)

@@ -6,6 +6,10 @@
 
 class QWidget;
 
+namespace morvane::i18n {
+class Translator;
+}
+
 namespace morvane::ui {
 
 // The prompter of the running program: message boxes and input dialogs over
@@ -23,6 +27,8 @@ public:
     // The windows that answer typed prompts; without them a typed prompt is
     // a line of text.
     std::function<std::optional<base::ValueAnswer>(const base::ValuePrompt &)> valueDialogs;
+    // Translates the buttons' captions; without it they stay German.
+    i18n::Translator *translator = nullptr;
 
 private:
     QWidget *parent_;

@@ -1,5 +1,6 @@
 #include "ui/base/settings_dialog.h"
 
+#include "ui/base/standard_buttons.h"
 #include "ui/i18n/component_translator.h"
 
 #include <QDialogButtonBox>
@@ -12,7 +13,7 @@ QDialogButtonBox *okCancelButtons(QDialog *dialog)
 {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKBtn"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(standardButtonCaption(QDialogButtonBox::Cancel));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;

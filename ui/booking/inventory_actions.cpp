@@ -28,8 +28,8 @@ InventoryActions::InventoryActions(TMainForm &form, const settings::Session &ses
     };
     on("Inventur...", [this] { Inventur1Click(false); });
     on("Inventur nur eines Lagerplatzes...", [this] { Inventur1Click(true); });
-    on("Buchungen aus CSV Datei importieren...", [this] { BuchungenImportieren1Click(); });
-    on("Artikel mit Menge 0 und Mindestbestand 0 löschen", [this] { ArtikelOhneBestandLoeschen1Click(); });
+    on("Buchungen aus CSV Datei importieren und ausführen...", [this] { BuchungenImportieren1Click(); });
+    on("Alle Artikel mit Menge und Mindestbestand 0 löschen...", [this] { ArtikelOhneBestandLoeschen1Click(); });
 }
 
 void InventoryActions::BuchungenImportieren1Click()

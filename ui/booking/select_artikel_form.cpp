@@ -65,6 +65,8 @@ bool TSelectArtikelForm::eventFilter(QObject *watched, QEvent *event)
 
 void TSelectArtikelForm::scanned()
 {
+    if (ScanEd->text().isEmpty())
+        return;  // a stray Enter, nothing was scanned
     const int found = booking::findChoice(ws_.articles, entries_, ScanEd->text());
     ScanEd->clear();
     if (found < 0) {

@@ -718,9 +718,7 @@ void TRechnungsForm::showDocument()
     if (DatumEd->dateTime() != at)
         DatumEd->setDateTime(at);
     if (!BezahltEd->hasFocus())
-        setIfDifferent(BezahltEd, d.paidDate == 0 ? QString()
-                                                  : sales::fromDayNumber(d.paidDate).date().toString(
-                                                        ws_.format.shortDateFormat));
+        setIfDifferent(BezahltEd, sales::dayText(d.paidDate, ws_.format.shortDateFormat));
     einvoiceFields_->show(d.einvoice);
     const QString text = sales::shownText(d.text);
     if (RechnungsTextMemo->toPlainText() != text)

@@ -50,8 +50,9 @@ TEST(DocumentList, SortsByUpperCaseTextAndDatesByDayAndSearchBringsMatchesFirst)
     EXPECT_EQ(bringMatchesToFront(f, s("10.01.2026"), s("dd.MM.yyyy")), 1);  // the shown date
     EXPECT_EQ(bringMatchesToFront(f, s("ALPHA"), s("dd.MM.yyyy")), 1);       // case counts
     EXPECT_EQ(f.documents[0].billing.company, s("ALPHA"));
-    // An unpaid document shows day zero.
-    EXPECT_EQ(documentColumnText(f.documents[0], ColPaid, s("dd.MM.yyyy")), s("30.12.1899"));
+    // An unpaid document shows no paid date, and a search for day zero finds nothing.
+    EXPECT_EQ(documentColumnText(f.documents[0], ColPaid, s("dd.MM.yyyy")), QString());
+    EXPECT_EQ(bringMatchesToFront(f, s("1899"), s("dd.MM.yyyy")), 0);
 }
 
 TEST(DocumentList, MovesAndFindsDocumentsAgainByNumberAndDate)

@@ -1,6 +1,7 @@
 #include "core/articles/article_file.h"
 #include "core/articles/article_io.h"
 #include "core/articles/sample_articles.h"
+#include "core/settings/rights.h"
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/window_registry.h"
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +71,8 @@ struct Fixture {
     QTemporaryDir userHome;
 };
 
+QString s(const char *text) { return QString::fromUtf8(text); }
+
 QAction *menuAction(QWidget &form, const char *caption)
 {
     return form.findChild<QAction *>(ui::menuItemName(QString::fromUtf8(caption)));
@@ -101,9 +105,57 @@ TEST(MainForm, StartsOnTheGivenFolderWithCaptionListAndMenus)
     EXPECT_EQ(menuAction(*form, "Lieferschein drucken...")->shortcut(), QKeySequence(Qt::Key_F3));
     for (const char *hiddenMenu : {"Berechnungen1Action", "Lieferanten1Action", "Didur1Action"})
         EXPECT_FALSE(form->findChild<QAction *>(QLatin1String(hiddenMenu))->isVisible()) << hiddenMenu;
+    // The two counts sit in their own hidden menu "Inventur" under "Funktionen".
+    for (const char *count : {"Inventur...", "Inventur nur eines Lagerplatzes..."}) {
+        QAction *a = menuAction(*form, count);
+        ASSERT_NE(a, nullptr) << count;
+        ASSERT_EQ(a->associatedObjects().size(), 1) << count;
+        auto *menu = qobject_cast<QMenu *>(a->associatedObjects().first());
+        ASSERT_NE(menu, nullptr) << count;
+        EXPECT_EQ(menu->title(), QStringLiteral("Inventur"));
+        EXPECT_FALSE(menu->menuAction()->isVisible());
+        EXPECT_EQ(qobject_cast<QMenu *>(menu->menuAction()->associatedObjects().first())->title(),
+                  QStringLiteral("Funktionen"));
+    }
+    for (const char *caption : {"Buchungen aus CSV Datei importieren und ausführen...",
+                                "Alle Artikel mit Menge und Mindestbestand 0 löschen..."})
+        EXPECT_NE(menuAction(*form, caption), nullptr) << caption;
     EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("NewArtikelBtn"))->isVisible());
     EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("BuchenBtn"))->isVisible());
     EXPECT_EQ(ui::styleNames().size(), 22);
+}
+
+TEST(MainForm, NoWindowShowsQtsEnglishButtonCaptions)
+{
+    Fixture fixture(generateSampleArticles(3, 1));
+    auto form = fixture.start();
+    const QStringList english = {s("Cancel"), s("&Yes"), s("&No"), s("Yes"), s("No"), s("Close"), s("Apply"),
+                                 s("Save"), s("&OK"), s("&Cancel")};
+    int boxes = 0;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (QDialogButtonBox *box : window->findChildren<QDialogButtonBox *>()) {
+            ++boxes;
+            for (QAbstractButton *b : box->buttons())
+                EXPECT_FALSE(english.contains(b->text())) << window->objectName().toStdString() << ": "
+                                                          << b->text().toStdString();
+        }
+    }
+    EXPECT_GT(boxes, 10) << "the program's windows are made at start";
+}
+
+TEST(MainForm, EveryItemTheRightsGreyOutIsAMenuItemOfTheWindow)
+{
+    Fixture fixture(generateSampleArticles(3, 1));
+    auto form = fixture.start();
+    const settings::GrayOut g = settings::GrayOutFunctions(form->workspace().options, settings::Session{}, false);
+    for (const settings::GrayOutItem &item : g.items) {
+        const QString name = ui::menuItemName(item.name);
+        if (item.target == settings::GrayOutItem::Target::MenuItem)
+            EXPECT_NE(form->findChild<QAction *>(name), nullptr) << item.name.toStdString();
+        else if (item.target == settings::GrayOutItem::Target::TopMenu)  // a menu, or an item of the bar itself
+            EXPECT_TRUE(form->findChild<QAction *>(name + s("Action")) || form->findChild<QAction *>(name))
+                << item.name.toStdString();
+    }
 }
 
 TEST(MainForm, HeaderClickSortsAndSavesTheFile)

@@ -153,10 +153,17 @@ TEST_F(ScanWindow, SeveralMatchesAreChosenByScanningInTheSelectionWindow)
     steps.steps.push_back([](QWidget *w) {
         auto *select = qobject_cast<ui::TSelectArtikelForm *>(w);
         ASSERT_NE(select, nullptr);
-        QTest::keyClicks(select->ScanEd, s("8"));
-        QTest::keyClick(select->ScanEd, Qt::Key_Return);
-        EXPECT_EQ(select->ListView1->indexOfTopLevelItem(select->ListView1->currentItem()), 1);
-        QMetaObject::invokeMethod(w, "accept", Qt::QueuedConnection);
+        // Queued, so that a message box opened by mistake would be seen and closed.
+        QMetaObject::invokeMethod(select, [select] {
+            const auto current = [select] { return select->ListView1->indexOfTopLevelItem(select->ListView1->currentItem()); };
+            // Enter in the empty field (a scanner's stray Enter) keeps the choice and says nothing.
+            QTest::keyClick(select->ScanEd, Qt::Key_Return);
+            EXPECT_EQ(current(), 0);
+            QTest::keyClicks(select->ScanEd, s("8"));
+            QTest::keyClick(select->ScanEd, Qt::Key_Return);
+            EXPECT_EQ(current(), 1);
+            select->accept();
+        }, Qt::QueuedConnection);
     });
     steps.run([&] { scan("4712"); });
     EXPECT_EQ(steps.seen, (QStringList{s("morvane::ui::TSelectArtikelForm"), s("QMessageBox"),

@@ -2,6 +2,7 @@
 
 #include "core/articles/article_io.h"
 #include "core/booking/journal.h"
+#include "core/sales/document_columns.h"
 #include "core/sales/document_editing.h"
 #include "core/sales/document_store.h"
 #include "ui/sales/artikel_auswahl_form.h"
@@ -105,6 +106,29 @@ TEST_F(Window, EveryKeystrokeIsSavedAndAnotherWorkstationsSaveAppearsOnTheNextTi
     ASSERT_EQ(f.documents.size(), 1u);
     EXPECT_EQ(f.documents[0].billing.company, s("Davor"));
     expectScriptFollowed();
+}
+
+TEST_F(Window, ADocumentWithoutAPaidDateShowsAnEmptyCellAndField)
+{
+    form->show();
+    click("NeuBtn");
+    ASSERT_EQ(form->selectedDocument(), 0);
+    const auto cell = [&](int column) {
+        QAbstractItemModel *list = form->ListView1->model();
+        return list->data(list->index(0, column)).toString();
+    };
+    EXPECT_FALSE(cell(sales::ColDate).isEmpty());
+    EXPECT_EQ(cell(sales::ColPaid), QString());
+    EXPECT_EQ(child<QLineEdit>("BezahltEd")->text(), QString());
+
+    type("BezahltEd", s("05.01.2026"));
+    form->Timer1Timer();
+    EXPECT_EQ(cell(sales::ColPaid), s("05.01.2026"));
+    QLineEdit *paid = child<QLineEdit>("BezahltEd");
+    paid->selectAll();
+    QTest::keyClick(paid, Qt::Key_Backspace);
+    form->Timer1Timer();
+    EXPECT_EQ(cell(sales::ColPaid), QString());
 }
 
 TEST_F(Window, NetAndGrossPriceBoxesFollowEachOther)
