@@ -34,26 +34,12 @@ TTagesGewinnForm::TTagesGewinnForm(app::Workspace &ws, Hooks hooks, QWidget *par
     setWindowTitle(tr_("Tagesgewinnermittlung "));
     setModal(false);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr_("Artikelnummer/Barcode Eingabe für Barcode Scanner oder Hand Eingabe:"), this));
-    auto *scanRow = new QHBoxLayout;
-    ArtNrEd = new QLineEdit(this);
-    ArtNrEd->setObjectName(QStringLiteral("ArtNrEd"));
-    onScanKeys(ArtNrEd, [this] { ArtNrEdEnter(); });
-    scanRow->addWidget(ArtNrEd, 1);
-    scanRow->addWidget(new QLabel(tr_("Menge:"), this));
-    MengeEd = new QDoubleSpinBox(this);
-    MengeEd->setObjectName(QStringLiteral("MengeEd"));
-    MengeEd->setRange(0.01, 1000000000);
-    MengeEd->setValue(1);
-    scanRow->addWidget(MengeEd);
-    VerringernRadio = new QRadioButton(tr_("Menge verringern "), this);
-    VerringernRadio->setObjectName(QStringLiteral("VerringernRadio"));
-    ErhoehenRadio = new QRadioButton(tr_("Menge erhöhen"), this);
-    ErhoehenRadio->setObjectName(QStringLiteral("ErhoehenRadio"));
-    VerringernRadio->setChecked(true);
-    scanRow->addWidget(VerringernRadio);
-    scanRow->addWidget(ErhoehenRadio);
-    layout->addLayout(scanRow);
+    const ScanInputRow scan = addScanInputRow(this, layout, t, {"VerringernRadio", "Menge verringern "},
+                                              {"ErhoehenRadio", "Menge erhöhen"}, [this] { ArtNrEdEnter(); });
+    ArtNrEd = scan.code;
+    MengeEd = scan.quantity;
+    VerringernRadio = scan.first;
+    ErhoehenRadio = scan.second;
     layout->addWidget(new QLabel(tr_("Eingabe mit [Enter] oder [Leer]") + u' ' + tr_("abschließen."), this));
 
     Grid = new QTableWidget(0, 7, this);

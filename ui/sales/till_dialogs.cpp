@@ -84,6 +84,36 @@ void onScanKeys(QLineEdit *box, std::function<void()> onScan)
     box->installEventFilter(new ScanKeys(box, std::move(onScan)));
 }
 
+ScanInputRow addScanInputRow(QWidget *owner, QBoxLayout *layout, i18n::Translator &translator, NamedCaption first,
+                             NamedCaption second, std::function<void()> onScan)
+{
+    const auto tr_ = [&translator](const char *text) { return translator.translate(QString::fromUtf8(text)); };
+    layout->addWidget(new QLabel(tr_("Artikelnummer/Barcode Eingabe für Barcode Scanner oder Hand Eingabe:"), owner));
+    auto *scanRow = new QHBoxLayout;
+    ScanInputRow row;
+    row.code = new QLineEdit(owner);
+    row.code->setObjectName(QStringLiteral("ArtNrEd"));
+    onScanKeys(row.code, std::move(onScan));
+    scanRow->addWidget(row.code, 1);
+    scanRow->addWidget(new QLabel(tr_("Menge:"), owner));
+    row.quantity = new QDoubleSpinBox(owner);
+    row.quantity->setObjectName(QStringLiteral("MengeEd"));
+    row.quantity->setRange(0.01, 1000000000);
+    row.quantity->setValue(1);
+    scanRow->addWidget(row.quantity);
+    const auto radio = [&](NamedCaption named) {
+        auto *button = new QRadioButton(tr_(named.caption), owner);
+        button->setObjectName(QString::fromLatin1(named.objectName));
+        scanRow->addWidget(button);
+        return button;
+    };
+    row.first = radio(first);
+    row.second = radio(second);
+    row.first->setChecked(true);
+    layout->addLayout(scanRow);
+    return row;
+}
+
 TKassenbestandForm::TKassenbestandForm(i18n::Translator &translator, QWidget *parent)
     : SettingsDialog("KassenbestandForm", "Kassenbestand", translator, parent)
 {

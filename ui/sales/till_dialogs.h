@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QBoxLayout;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -31,6 +32,21 @@ namespace morvane::ui {
 
 // Enter and space both end a scan in the box.
 void onScanKeys(QLineEdit *box, std::function<void()> onScan);
+
+// The scan field with its quantity box and two directions, as the till and
+// the daily profit window show it; `onScan` runs for each scanned code.
+struct ScanInputRow {
+    QLineEdit *code = nullptr;         // "ArtNrEd"
+    QDoubleSpinBox *quantity = nullptr;  // "MengeEd", 1 at the start
+    QRadioButton *first = nullptr;     // checked at the start
+    QRadioButton *second = nullptr;
+};
+struct NamedCaption {
+    const char *objectName;
+    const char *caption;  // German, translated here
+};
+ScanInputRow addScanInputRow(QWidget *owner, QBoxLayout *layout, i18n::Translator &translator, NamedCaption first,
+                             NamedCaption second, std::function<void()> onScan);
 
 // "Kassenbestand": the cash in the till, shown before the till opens.
 class TKassenbestandForm final : public SettingsDialog {

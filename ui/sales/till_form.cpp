@@ -65,26 +65,12 @@ TKasseForm::TKasseForm(app::Workspace &ws, Hooks hooks, QWidget *parent)
     connect(price, &QAction::triggered, this, &TKasseForm::Preisaendern1Click);
     layout->setMenuBar(menu);
 
-    layout->addWidget(new QLabel(tr_("Artikelnummer/Barcode Eingabe für Barcode Scanner oder Hand Eingabe:"), this));
-    auto *scanRow = new QHBoxLayout;
-    ArtNrEd = new QLineEdit(this);
-    ArtNrEd->setObjectName(QStringLiteral("ArtNrEd"));
-    onScanKeys(ArtNrEd, [this] { ArtNrEdEnter(); });
-    scanRow->addWidget(ArtNrEd, 1);
-    scanRow->addWidget(new QLabel(tr_("Menge:"), this));
-    MengeEd = new QDoubleSpinBox(this);
-    MengeEd->setObjectName(QStringLiteral("MengeEd"));
-    MengeEd->setRange(0.01, 1000000000);
-    MengeEd->setValue(1);
-    scanRow->addWidget(MengeEd);
-    VerkaufRadio = new QRadioButton(tr_("Verkauf"), this);
-    VerkaufRadio->setObjectName(QStringLiteral("VerkaufRadio"));
-    StornoRadio = new QRadioButton(tr_("Storno"), this);
-    StornoRadio->setObjectName(QStringLiteral("StornoRadio"));
-    VerkaufRadio->setChecked(true);
-    scanRow->addWidget(VerkaufRadio);
-    scanRow->addWidget(StornoRadio);
-    layout->addLayout(scanRow);
+    const ScanInputRow scan = addScanInputRow(this, layout, ws_.translator, {"VerkaufRadio", "Verkauf"},
+                                              {"StornoRadio", "Storno"}, [this] { ArtNrEdEnter(); });
+    ArtNrEd = scan.code;
+    MengeEd = scan.quantity;
+    VerkaufRadio = scan.first;
+    StornoRadio = scan.second;
     layout->addWidget(new QLabel(tr_("Eingabe mit [Enter] oder [Leer]"), this));
 
     grid_ = new QTableWidget(0, 7, this);
