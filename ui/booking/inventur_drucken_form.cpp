@@ -3,12 +3,12 @@
 #include "ui/app/printer_slots.h"
 #include "ui/i18n/component_translator.h"
 #include "ui/printing/kept_controls.h"
+#include "ui/printing/print_dialog_frame.h"
 #include "ui/printing/print_output.h"
 #include "ui/printing/print_preview_form.h"
 #include "ui/printing/print_settings_forms.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace morvane::ui {
@@ -66,47 +65,19 @@ TInventurDruckenForm::TInventurDruckenForm(app::Workspace &ws, QPrinter &printer
         grid->addWidget(columnBoxes[std::size_t(c)], c % 7, c / 7);
     }
 
-    const std::pair<const char *, const char *> side[] = {
-        {"Druckvorschau", "VorschauBtn"},
-        {"Als PDF speichern...", "PdfBtn"},
-        {"Drucker einrichten", "DruckereinrichtenBtn"},
-        {"Schriftart für den Druck...", "FontForPrintingBtn"},
-        {"Spaltenbreite...", "SpaltenBreiteBtn"},
-        {"Druckrand einstellen...", "DruckRandBtn"},
-    };
-    using Handler = void (TInventurDruckenForm::*)();
-    const Handler handlers[] = {&TInventurDruckenForm::VorschauBtnClick,        &TInventurDruckenForm::PdfBtnClick,
-                                &TInventurDruckenForm::DruckereinrichtenClick,  &TInventurDruckenForm::FontForPrintingBtnClick,
-                                &TInventurDruckenForm::SpaltenBreiteBtnClick,   &TInventurDruckenForm::DruckRandBtnClick};
-    auto *buttons = new QVBoxLayout;
-    for (std::size_t i = 0; i < std::size(side); ++i) {
-        auto *b = new QPushButton(QString::fromUtf8(side[i].first), this);
-        b->setObjectName(QLatin1String(side[i].second));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handlers[i]);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("PrintBtn"));
-    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(box, &QDialogButtonBox::accepted, this, [this] {
-        PrintBtnClick();
-        accept();
-    });
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto *left = new QVBoxLayout;
     left->addLayout(top);
     left->addWidget(columns);
     left->addWidget(GridLinesCheck);
     left->addWidget(UserCheck);
-    auto *middle = new QHBoxLayout;
-    middle->addLayout(left, 1);
-    middle->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(middle);
-    layout->addWidget(box);
+    layOutPrintDialog(this, left,
+                      {{"Druckvorschau", "VorschauBtn", [this] { VorschauBtnClick(); }},
+                       {"Als PDF speichern...", "PdfBtn", [this] { PdfBtnClick(); }},
+                       {"Drucker einrichten", "DruckereinrichtenBtn", [this] { DruckereinrichtenClick(); }},
+                       {"Schriftart für den Druck...", "FontForPrintingBtn", [this] { FontForPrintingBtnClick(); }},
+                       {"Spaltenbreite...", "SpaltenBreiteBtn", [this] { SpaltenBreiteBtnClick(); }},
+                       {"Druckrand einstellen...", "DruckRandBtn", [this] { DruckRandBtnClick(); }}},
+                      "PrintBtn", [this] { PrintBtnClick(); });
     TranslateComponents(this, ws_.translator);
 
     kept().restore(this);

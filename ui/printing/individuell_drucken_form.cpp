@@ -7,6 +7,7 @@
 #include "ui/articles/sort_spalte_form.h"
 #include "ui/i18n/component_translator.h"
 #include "ui/printing/kept_controls.h"
+#include "ui/printing/print_dialog_frame.h"
 #include "ui/printing/print_output.h"
 #include "ui/printing/print_preview_form.h"
 #include "ui/printing/print_settings_forms.h"
@@ -60,13 +61,6 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &text = {})
     auto *e = new QLineEdit(text, parent);
     e->setObjectName(QLatin1String(name));
     return e;
-}
-
-QPushButton *button(QWidget *parent, const char *caption, const char *name)
-{
-    auto *b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
 }
 
 }  // namespace
@@ -123,52 +117,20 @@ TIndividuellDruckenForm::TIndividuellDruckenForm(app::Workspace &ws, QPrinter &p
         grid->addWidget(columnBoxes_[std::size_t(box)], box % 14, box / 14);
     }
 
-    const std::pair<const char *, const char *> side[] = {
-        {"Druckvorschau", "VorschauBtn"},
-        {"Als PDF speichern...", "PdfBtn"},
-        {"Größe der Bilder...", "PicSizeBtn"},
-        {"Barcode Einstellungen...", "BarcodeSettingsBtn"},
-        {"Spalten umsortieren...", "SortColumnsBtn"},
-        {"Drucker einrichten", "DruckereinrichtenBtn"},
-        {"Schriftart für den Druck...", "FontForPrintingBtn"},
-        {"Spaltenbreite...", "SpaltenBreiteBtn"},
-        {"Druckrand einstellen...", "DruckRandBtn"},
-    };
-    using Handler = void (TIndividuellDruckenForm::*)();
-    const Handler handlers[] = {&TIndividuellDruckenForm::VorschauBtnClick,
-                                &TIndividuellDruckenForm::PdfBtnClick,
-                                &TIndividuellDruckenForm::PicSizeBtnClick,
-                                &TIndividuellDruckenForm::BarcodeSettingsBtnClick,
-                                &TIndividuellDruckenForm::SortColumnsBtnClick,
-                                &TIndividuellDruckenForm::DruckereinrichtenClick,
-                                &TIndividuellDruckenForm::FontForPrintingBtnClick,
-                                &TIndividuellDruckenForm::SpaltenBreiteBtnClick,
-                                &TIndividuellDruckenForm::DruckRandBtnClick};
-    auto *buttons = new QVBoxLayout;
-    for (std::size_t i = 0; i < std::size(side); ++i) {
-        QPushButton *b = button(this, side[i].first, side[i].second);
-        connect(b, &QPushButton::clicked, this, handlers[i]);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    box->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("PintBtn"));
-    box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(box, &QDialogButtonBox::accepted, this, [this] {
-        PintBtnClick();
-        accept();
-    });
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     auto *left = new QVBoxLayout;
     left->addLayout(top);
     left->addWidget(columns);
-    auto *middle = new QHBoxLayout;
-    middle->addLayout(left, 1);
-    middle->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(middle);
-    layout->addWidget(box);
+    layOutPrintDialog(this, left,
+                      {{"Druckvorschau", "VorschauBtn", [this] { VorschauBtnClick(); }},
+                       {"Als PDF speichern...", "PdfBtn", [this] { PdfBtnClick(); }},
+                       {"Größe der Bilder...", "PicSizeBtn", [this] { PicSizeBtnClick(); }},
+                       {"Barcode Einstellungen...", "BarcodeSettingsBtn", [this] { BarcodeSettingsBtnClick(); }},
+                       {"Spalten umsortieren...", "SortColumnsBtn", [this] { SortColumnsBtnClick(); }},
+                       {"Drucker einrichten", "DruckereinrichtenBtn", [this] { DruckereinrichtenClick(); }},
+                       {"Schriftart für den Druck...", "FontForPrintingBtn", [this] { FontForPrintingBtnClick(); }},
+                       {"Spaltenbreite...", "SpaltenBreiteBtn", [this] { SpaltenBreiteBtnClick(); }},
+                       {"Druckrand einstellen...", "DruckRandBtn", [this] { DruckRandBtnClick(); }}},
+                      "PintBtn", [this] { PintBtnClick(); });
     TranslateComponents(this, ws_.translator);
 
     KeptControls kept{{Edit1, ArtNrVonEd, ArtNrBisEd},
