@@ -534,7 +534,7 @@ void PdfCanvas::writeArchiveObjects(const std::vector<PdfAttachment> &attachment
         writeStream("/N 3", archive::srgbIccProfile());
     }
     for (const PdfAttachment &a : attachments) {
-        const int spec = beginObject();
+        const int fileSpec = beginObject();
         QByteArray plainName;
         for (const QChar c : a.fileName)
             plainName += (c.unicode() >= 32 && c.unicode() < 127) ? char(c.unicode()) : '_';
@@ -543,7 +543,7 @@ void PdfCanvas::writeArchiveObjects(const std::vector<PdfAttachment> &attachment
             + archive::pdfTextString(a.fileName) + " /AFRelationship /" + escapeName(relationship);
         if (!a.description.isEmpty())
             out_ += " /Desc " + archive::pdfTextString(a.description);
-        const QByteArray ref = num(qint64(spec + 1)) + " 0 R";
+        const QByteArray ref = num(qint64(fileSpec + 1)) + " 0 R";
         out_ += " /EF << /F " + ref + " /UF " + ref + " >> >>\nendobj\n";
         beginObject();
         const QDateTime modified = a.modified.isValid() ? a.modified : created_;
