@@ -177,7 +177,7 @@ private:
     bool extended() const;
     // "<< entries /Length /Filter >> stream ... endobj", the data deflated.
     void writeStream(const QByteArray &entries, QByteArrayView data);
-    // Metadata, colour profile, attachments (each a file specification and
+    // Metadata, colour profile, attachments (each a /Filespec entry and
     // its stream) and the information dictionary, in that order.
     void writeArchiveObjects(const std::vector<PdfAttachment> &attachments);
 
