@@ -1,5 +1,6 @@
 // morvane-cli booking book NUMBER QUANTITY issue|receipt [--user NAME] [--customer T] ...
 #include "cli/command_registry.h"
+#include "cli/patience.h"
 
 #include "core/articles/article_io.h"
 #include "core/articles/field_update.h"
@@ -7,10 +8,7 @@
 #include "core/booking/booking_operation.h"
 #include "core/settings/options_store.h"
 
-#include <QDeadlineTimer>
-#include <QRandomGenerator>
 #include <QTextStream>
-#include <QThread>
 
 #include <map>
 
@@ -161,14 +159,12 @@ int book(CliContext &context, const QStringList &args)
     request.quantity = *quantity;
 
     AnsweringPrompter answering(context.prompter, values);
-    QDeadlineTimer deadline(60000);
+    Patience patience;
     auto waitABit = [&] {
-        if (deadline.hasExpired()) {
-            err() << "the data folder stayed busy\n";
-            return false;
-        }
-        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
-        return true;
+        if (patience.pause())
+            return true;
+        err() << "the data folder stayed busy\n";
+        return false;
     };
     while (true) {
         context.prompter.quiet = true;

@@ -2,6 +2,7 @@
 // the rows collected as the scan field of the delivery-note window collects
 // them, printed to PDF, and booked on request.
 #include "cli/command_registry.h"
+#include "cli/patience.h"
 #include "cli/decimal_argument.h"
 
 #include "core/articles/article_io.h"
@@ -12,10 +13,7 @@
 #include "core/sales/delivery_rows.h"
 #include "core/settings/options_store.h"
 
-#include <QDeadlineTimer>
-#include <QRandomGenerator>
 #include <QTextStream>
-#include <QThread>
 
 namespace morvane::cli {
 
@@ -40,16 +38,15 @@ struct Position {
 // workstation is writing it.
 bool readArticles(CliContext &context, app::Workspace &ws)
 {
-    QDeadlineTimer deadline(60000);
+    Patience patience;
     while (true) {
         context.prompter.quiet = true;
         const articles::ReadResult read = articles::OpenFile(ws);
         context.prompter.quiet = false;
         if (read == articles::ReadResult::Read || read == articles::ReadResult::Missing)
             return true;
-        if (read == articles::ReadResult::Unreadable || deadline.hasExpired())
+        if (read == articles::ReadResult::Unreadable || !patience.pause())
             return false;
-        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
     }
 }
 

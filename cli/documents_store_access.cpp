@@ -1,9 +1,7 @@
 #include "cli/documents_store_access.h"
+#include "cli/patience.h"
 
-#include <QDeadlineTimer>
-#include <QRandomGenerator>
 #include <QTextStream>
-#include <QThread>
 
 namespace morvane::cli {
 
@@ -30,12 +28,11 @@ bool openDocumentStore(sales::DocumentStore &store)
 sales::DocumentStore::Change changeWaiting(sales::DocumentStore &store,
                                            const std::function<bool(sales::DocumentFile &)> &apply)
 {
-    QDeadlineTimer deadline(60000);
+    Patience patience;
     while (true) {
         const auto result = store.change(apply);
-        if (result != sales::DocumentStore::Change::Busy || deadline.hasExpired())
+        if (result != sales::DocumentStore::Change::Busy || !patience.pause())
             return result;
-        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
     }
 }
 

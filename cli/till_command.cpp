@@ -1,6 +1,7 @@
 // morvane-cli till sell: one sale as the till makes it, from the scans to the
 // receipt, the cash balance and the bookings.
 #include "cli/command_registry.h"
+#include "cli/patience.h"
 #include "cli/decimal_argument.h"
 
 #include "core/articles/article_io.h"
@@ -8,10 +9,7 @@
 #include "core/sales/till_checkout.h"
 #include "core/settings/options_store.h"
 
-#include <QDeadlineTimer>
-#include <QRandomGenerator>
 #include <QTextStream>
-#include <QThread>
 
 namespace morvane::cli {
 
@@ -122,14 +120,12 @@ int sell(CliContext &context, const QStringList &args)
 
     // While another workstation holds the write phase the till tries again
     // a little later, as a patient cashier would.
-    QDeadlineTimer deadline(60000);
+    Patience patience;
     auto waitABit = [&] {
-        if (deadline.hasExpired()) {
-            err() << "the data folder stayed busy\n";
-            return false;
-        }
-        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
-        return true;
+        if (patience.pause())
+            return true;
+        err() << "the data folder stayed busy\n";
+        return false;
     };
     while (true) {
         context.prompter.quiet = true;
