@@ -10,6 +10,7 @@
 #include "core/base/clock.h"
 #include "core/base/scripted_prompter.h"
 #include "core/i18n/message_table.h"
+#include "tools/i18n/source_texts.h"
 #include "tools/i18n/translation_table.h"
 #include "ui/app/main_form.h"
 #include "ui/app/window_registry.h"
@@ -47,15 +48,23 @@ bool prepareDataFolder(const QString &folder)
     return articles::SaveFile(ws) == articles::SaveResult::Saved;
 }
 
-QStringList sourcesOf(const i18n::Dictionary &dictionary)
+// Numbers, dates and arrows read the same in every language.
+bool needsTranslation(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// The texts the windows met, and those the code hands the translator while
+// an action runs.
+QStringList sourcesOf(const i18n::Dictionary &dictionary, const QDir &sourceRoot)
 {
     QStringList sources;
-    for (int i = 0; i < dictionary.size(); ++i) {
-        const QString &source = dictionary.entry(i).texts[i18n::Dictionary::kGermanSlot];
-        // Numbers, dates and arrows read the same in every language.
-        if (std::any_of(source.begin(), source.end(), [](QChar c) { return c.isLetter(); }))
-            sources << source;
-    }
+    for (int i = 0; i < dictionary.size(); ++i)
+        sources << dictionary.entry(i).texts[i18n::Dictionary::kGermanSlot];
+    sources += i18n::tables::translatedLiteralsIn(
+        {sourceRoot.filePath(QStringLiteral("app")), sourceRoot.filePath(QStringLiteral("core")),
+         sourceRoot.filePath(QStringLiteral("ui"))});
+    sources.removeIf([](const QString &text) { return !needsTranslation(text); });
     return sources;
 }
 
@@ -106,7 +115,7 @@ int main(int argc, char **argv)
     }
     ui::TranslateComponents(&form, translator);
 
-    const QStringList sources = sourcesOf(form.workspace().dictionary);
+    const QStringList sources = sourcesOf(form.workspace().dictionary, QDir(out.filePath(QStringLiteral(".."))));
     if (!writeFile(out.filePath(QStringLiteral("sources.txt")), i18n::tables::writeSources(sources))) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(QStringLiteral("sources.txt"))));
         return 1;

@@ -1,5 +1,6 @@
 #include "core/i18n/message_table.h"
 #include "core/i18n/translator.h"
+#include "tools/i18n/source_texts.h"
 #include "tools/i18n/translation_table.h"
 
 #include "support/temp_workspace.h"
@@ -179,6 +180,28 @@ TEST(TranslationTable, UsersCopyWinsOverProgramFolderOverInstalledOne)
         ws.translator.setLanguage(1);
         EXPECT_EQ(ws.translator.translate(QStringLiteral("Menge")), s(c.shown)) << c.shown;
     }
+}
+
+// Texts built while an action runs are found in the code: every literal
+// handed straight to the translator, however it is wrapped.
+TEST(SourceTexts, LiteralsHandedToTheTranslatorAreFound)
+{
+    const struct {
+        const char *code;
+        QStringList texts;
+    } cases[] = {
+        {R"x(t.translate(QStringLiteral("CSV-Dateien")) + QStringLiteral(" (*.csv)"))x", {s("CSV-Dateien")}},
+        {R"x(tr_(QString::fromUtf8("Bilder hinzufügen...")))x", {s("Bilder hinzufügen...")}},
+        {R"x(tr_("Zahlungsart"); tr(u"Menge "))x", {s("Zahlungsart"), s("Menge ")}},
+        // Adjacent literals are one text, escapes resolved.
+        {R"x(translate(QStringLiteral("Die Datei \"%1\" fehlt.\n"
+                                  "Bitte prüfen."))x",
+         {s("Die Datei \"%1\" fehlt.\nBitte prüfen.")}},
+        // A variable or a call that merely ends in "tr" is no literal to translate.
+        {R"x(translate(caption); attr("x"); QStringLiteral("Menge"))x", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tables::translatedLiterals(QString::fromUtf8(c.code)), c.texts) << c.code;
 }
 
 // Faults in a shipped table fail; texts still to be translated are only
