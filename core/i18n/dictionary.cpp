@@ -1,5 +1,7 @@
 #include "core/i18n/dictionary.h"
 
+#include <algorithm>
+
 #include "core/base/binary_reader.h"
 #include "core/base/binary_writer.h"
 
@@ -8,6 +10,14 @@ namespace morvane::i18n {
 int Dictionary::find(const QString &german) const
 {
     return index_.value(german, -1);
+}
+
+bool Dictionary::isTextOf(const QString &text, int slot) const
+{
+    if (slot < 0 || slot >= kSlots)
+        return false;
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry &entry) { return entry.texts[std::size_t(slot)] == text; });
 }
 
 int Dictionary::add(const QString &german)

@@ -26,6 +26,8 @@ public:
     const Entry &entry(int index) const { return entries_[std::size_t(index)]; }
     // Index of the entry whose key equals the text exactly, -1 when none.
     int find(const QString &german) const;
+    // Whether some entry has exactly this text in the slot.
+    bool isTextOf(const QString &text, int slot) const;
     // Appends an entry for a key (which must not be empty); returns its index.
     int add(const QString &german);
     // Sets a text; slot 0 changes the key. Returns whether anything changed.

@@ -7,6 +7,7 @@ namespace morvane::i18n {
 void Translator::setLanguage(int slot)
 {
     language_ = (slot < 0 || slot >= Dictionary::kSlots) ? 0 : slot;
+    languageKnown_ = true;
 }
 
 QString Translator::translate(const QString &text)
@@ -24,8 +25,12 @@ QString Translator::translate(const QString &text)
     const QString key = text.sliced(lead, text.size() - lead - trail);
     const int index = dictionary_.find(key);
     if (index < 0) {
-        dictionary_.add(key);
-        dirty_ = true;
+        // A text that is already a translation in this language (a caption
+        // passed through twice) is no new German source.
+        if (!dictionary_.isTextOf(key, language_)) {
+            dictionary_.add(key);
+            dirty_ = true;
+        }
         return text;
     }
     QString result = dictionary_.entry(index).texts[std::size_t(language_)];

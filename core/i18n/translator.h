@@ -18,6 +18,11 @@ public:
     int language() const { return language_; }
     // Slots outside 0..29 are treated as 0.
     void setLanguage(int slot);
+    // The main window builds its windows before it knows the data folder,
+    // whose options name the language. Until setLanguage is called, windows
+    // are left in their German sources, to be translated in one pass then.
+    void awaitLanguage() { languageKnown_ = false; }
+    bool languageKnown() const { return languageKnown_; }
 
     QString translate(const QString &text);
     // Message N (1..266) translated; empty for an unused number.
@@ -33,6 +38,7 @@ public:
 private:
     Dictionary &dictionary_;
     int language_ = Dictionary::kGermanDisplaySlot;
+    bool languageKnown_ = true;
     bool dirty_ = false;
 };
 

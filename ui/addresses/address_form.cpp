@@ -163,6 +163,8 @@ void AddressForm::buildLayout()
         const int column = i / 4;
         const int row = i % 4;
         Label[i] = new QLabel(panel);
+        // Shows the name of a field of the user's table, in the language the table was made in.
+        Label[i]->setProperty("tag", 99);
         Label[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         DBComboBox[i] = new QComboBox(panel);
         DBComboBox[i]->setObjectName(QStringLiteral("DBComboBox%1").arg(i + 1));

@@ -130,6 +130,7 @@ void TMainForm::FormCreate()
     ws_ = std::make_unique<app::Workspace>(folders, clock_, prompter_);
     ws_->format = base::FormatSettings::fromLocale(QLocale::system());
     ws_->loadDictionary();
+    ws_->translator.awaitLanguage();
     ws_->protocolListener = [this](const QString &line) { ProtokollMemo->appendPlainText(line); };
 
     buildMainMenu(this);

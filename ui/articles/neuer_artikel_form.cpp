@@ -23,6 +23,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace morvane::ui {
 
 using namespace articles;
@@ -66,6 +68,24 @@ QDoubleSpinBox *spin(const char *name, double maximum)
     return s;
 }
 
+// A caption that wraps only beyond a width, and asks for the room its
+// lines need at that width: a translated caption longer than the German one
+// gets a second line instead of being cut.
+class WrappingCaption final : public QLabel {
+public:
+    explicit WrappingCaption(const QString &text) : QLabel(text) { setWordWrap(true); }
+
+    QSize minimumSizeHint() const override
+    {
+        const int width = std::min(kWrapWidth, fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2);
+        return {width, heightForWidth(width)};
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+private:
+    static constexpr int kWrapWidth = 220;
+};
+
 // A grid of label, control and optional buttons; every row can be hidden.
 class Rows {
 public:
@@ -73,11 +93,9 @@ public:
 
     QList<QWidget *> add(const QString &label, QWidget *control, std::initializer_list<QWidget *> extras = {})
     {
-        auto *l = new QLabel(label);
-        l->setBuddy(control);
         // The long supplier captions wrap instead of widening the window.
-        l->setWordWrap(true);
-        l->setMaximumWidth(220);
+        auto *l = new WrappingCaption(label);
+        l->setBuddy(control);
         QList<QWidget *> widgets{l, control};
         grid_->addWidget(l, row_, 0, Qt::AlignTop);
         if (extras.size() == 0) {

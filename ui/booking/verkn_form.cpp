@@ -62,7 +62,8 @@ TVerknForm::TVerknForm(app::Workspace &ws, QWidget *parent) : QDialog(parent), w
     DBNavigator1 = new QToolBar(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     auto nav = [&](const char *caption, const char *name, auto slot) {
-        QAction *a = DBNavigator1->addAction(t.translate(QString::fromUtf8(caption)));
+        // Translated with the rest of the window.
+        QAction *a = DBNavigator1->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, slot);
     };

@@ -59,7 +59,8 @@ void translateObject(QObject *object, i18n::Translator &t)
     } else if (auto *menu = qobject_cast<QMenu *>(object)) {
         menu->setTitle(tr(menu->title()));
     } else if (auto *action = qobject_cast<QAction *>(object)) {
-        if (!action->isSeparator()) {
+        // A submenu's action shows the menu's title, translated with the menu.
+        if (!action->isSeparator() && !action->menu()) {
             // A tool tip of its own is a text to translate; the one derived
             // from the caption follows the translated caption by itself.
             const QString tip = action->toolTip();
@@ -111,6 +112,8 @@ void translateObject(QObject *object, i18n::Translator &t)
 
 void TranslateComponents(QObject *root, i18n::Translator &translator)
 {
+    if (!translator.languageKnown())
+        return;  // the whole tree is translated once the language is known
     // Breadth first, so a window's title is done before its children.
     QList<QObject *> level{root};
     while (!level.isEmpty()) {

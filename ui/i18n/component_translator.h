@@ -15,6 +15,7 @@ namespace morvane::ui {
 // as German sources, so each object is translated once, right after it was
 // built: objects of a tree that were translated before are left as they are,
 // so a window built later under a translated one can be passed again.
+// Before the translator knows its language nothing is done.
 void TranslateComponents(QObject *root, i18n::Translator &translator);
 
 }  // namespace morvane::ui

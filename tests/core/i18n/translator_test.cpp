@@ -57,6 +57,35 @@ TEST(Translator, TranslatesKeepingBlanksAndAddsUnknownTexts)
     EXPECT_EQ(t.language(), 0);
 }
 
+// A caption translated twice comes back as it is, and its translation does
+// not turn up in the dictionary as a German text to translate.
+TEST(Translator, TranslationPassedThroughAgainIsNoNewSource)
+{
+    Dictionary dictionary;
+    dictionary.setText(dictionary.add(QStringLiteral("Aktualisieren")), 8, QStringLiteral("Actualizar"));
+    Translator t(dictionary);
+    t.setLanguage(8);
+    EXPECT_EQ(t.translate(t.translate(QStringLiteral("Aktualisieren"))), QStringLiteral("Actualizar"));
+    EXPECT_EQ(dictionary.find(QStringLiteral("Actualizar")), -1);
+    EXPECT_FALSE(t.isDirty());
+    t.setLanguage(1);
+    t.translate(QStringLiteral("Actualizar"));
+    EXPECT_GE(dictionary.find(QStringLiteral("Actualizar")), 0) << "a text of another language is still new here";
+}
+
+// Until the main window knows the language, window trees stay in their
+// German sources, to be translated in one pass then.
+TEST(Translator, LanguageIsAwaitedUntilSet)
+{
+    Dictionary dictionary;
+    Translator t(dictionary);
+    EXPECT_TRUE(t.languageKnown());
+    t.awaitLanguage();
+    EXPECT_FALSE(t.languageKnown());
+    t.setLanguage(7);
+    EXPECT_TRUE(t.languageKnown());
+}
+
 TEST(Dictionary, FileRoundTripAndDamagedFiles)
 {
     Dictionary d;
