@@ -22,6 +22,7 @@
 #include "ui/app/main_menu.h"
 #include "ui/app/printer_slots.h"
 #include "ui/base/standard_buttons.h"
+#include "ui/i18n/qt_translations.h"
 #include "ui/purchasing/order_document_actions.h"
 #include "ui/purchasing/purchasing_actions.h"
 #include "ui/printing/label_actions.h"
@@ -489,6 +490,7 @@ void TMainForm::FormShow()
     OpenFile(*ws_);
     articleActions_->BlendeSpaltenAus();
     settings::OptionsStore::LoadOptions(*ws_);
+    loadQtTranslations(ws_->options.language);
     // Checking the item does not trigger it, so nothing is announced or saved.
     for (QAction *language : findChild<QMenu *>(QStringLiteral("Sprache1"))->actions()) {
         if (language->property("slot").toInt() == ws_->options.language)

@@ -79,9 +79,14 @@ QString standardButtonCaption(QDialogButtonBox::StandardButton button)
 void installStandardButtonCaptions()
 {
     static CaptionTranslator *installed = nullptr;
-    if (installed || !QCoreApplication::instance())
+    if (!QCoreApplication::instance())
         return;
-    installed = new CaptionTranslator(QCoreApplication::instance());
+    if (installed) {
+        // The translator installed last is asked first.
+        QCoreApplication::removeTranslator(installed);
+    } else {
+        installed = new CaptionTranslator(QCoreApplication::instance());
+    }
     QCoreApplication::installTranslator(installed);
 }
 

@@ -16,8 +16,8 @@ QString standardButtonCaption(QDialogButtonBox::StandardButton button);
 // Makes every standard button of the program (button boxes, message boxes,
 // input dialogs) carry its German caption from the moment it is made, instead
 // of Qt's English one. Windows that go through TranslateComponents get these
-// captions translated with the rest of their texts. Once per application;
-// later calls do nothing.
+// captions translated with the rest of their texts. A later call puts these
+// captions back in front of Qt's own translations installed since.
 void installStandardButtonCaptions();
 
 // For boxes that no TranslateComponents reaches: every standard button of

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 using namespace morvane;
 using namespace morvane::i18n;
 using test::s;
@@ -204,8 +202,8 @@ TEST(SourceTexts, LiteralsHandedToTheTranslatorAreFound)
         EXPECT_EQ(tables::translatedLiterals(QString::fromUtf8(c.code)), c.texts) << c.code;
 }
 
-// Faults in a shipped table fail; texts still to be translated are only
-// counted until the tables are complete.
+// Every shipped language has every collected text translated, and no table
+// is malformed.
 TEST(ShippedTables, AreWellFormedAndCoverTheCollectedTexts)
 {
     const QDir dir(QStringLiteral(MORVANE_SOURCE_DIR "/i18n"));
@@ -227,8 +225,8 @@ TEST(ShippedTables, AreWellFormedAndCoverTheCollectedTexts)
         ASSERT_TRUE(dir.exists(name)) << name.toStdString();
         const tables::Table table = tables::parse(test::readAll(dir.filePath(name)));
         EXPECT_TRUE(table.faults.isEmpty()) << name.toStdString() << ":\n" << table.faults.join(u'\n').toStdString();
-        const qsizetype open = tables::missing(sources, table).size();
-        std::cout << name.toStdString() << ": " << open << " of " << sources.size() << " texts not translated\n";
-        ::testing::Test::RecordProperty(language.file, int(open));
+        const QStringList open = tables::missing(sources, table);
+        EXPECT_TRUE(open.isEmpty()) << name.toStdString() << ": " << open.size() << " texts not translated:\n"
+                                    << open.join(u'\n').toStdString();
     }
 }
