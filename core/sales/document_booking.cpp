@@ -143,8 +143,8 @@ QString describeBooking(app::Workspace &ws, const Document &document, int positi
     QString reason;
     switch (result.status) {
     case PositionBooking::Status::Booked:
-        reason = t.translate(result.direction == booking::Direction::Issue ? QStringLiteral("abgebucht")
-                                                                           : QStringLiteral("zugebucht"))
+        reason = (result.direction == booking::Direction::Issue ? t.translate(QStringLiteral("abgebucht"))
+                                                                : t.translate(QStringLiteral("zugebucht")))
                  + QStringLiteral(", ") + t.translate(QStringLiteral("neuer Bestand:")) + u' ' + result.newStock;
         break;
     case PositionBooking::Status::NoArticle:
