@@ -76,6 +76,20 @@ i18n::Dictionary::LoadStatus Workspace::loadDictionary()
     dictionaryUnreadable_ = false;
     const auto status = dictionary.parse(bytes);
     translator.markSaved();
+    // Texts a newer program ships reach the user's copy without touching
+    // what the user translated or renamed there.
+    if (path == candidates[0] && status == i18n::Dictionary::LoadStatus::Loaded) {
+        for (const QString &shipped : candidates.sliced(1)) {
+            QFile file(shipped);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            i18n::Dictionary fallback;
+            fallback.parse(file.readAll());
+            if (dictionary.fillGapsFrom(fallback))
+                translator.markDirty();
+            break;
+        }
+    }
     if (status == i18n::Dictionary::LoadStatus::Corrupted) {
         // Keep the damaged file for whoever wants to rescue translations
         // from it; the next save writes a sound one.

@@ -12,6 +12,30 @@ int Dictionary::find(const QString &german) const
     return index_.value(german, -1);
 }
 
+bool Dictionary::fillGapsFrom(const Dictionary &other)
+{
+    bool changed = false;
+    for (const Entry &theirs : other.entries_) {
+        const QString &key = theirs.texts[kGermanSlot];
+        if (key.isEmpty())
+            continue;
+        int index = find(key);
+        if (index < 0) {
+            index = add(key);
+            changed = true;
+        }
+        Entry &ours = entries_[std::size_t(index)];
+        for (int slot = 1; slot < kSlots; ++slot) {
+            QString &text = ours.texts[std::size_t(slot)];
+            if (text.isEmpty() && !theirs.texts[std::size_t(slot)].isEmpty()) {
+                text = theirs.texts[std::size_t(slot)];
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
 bool Dictionary::isTextOf(const QString &text, int slot) const
 {
     if (slot < 0 || slot >= kSlots)

@@ -33,6 +33,10 @@ public:
     // Sets a text; slot 0 changes the key. Returns whether anything changed.
     bool setText(int index, int slot, const QString &text);
     void remove(int index);
+    // Takes over every text the other dictionary has where this one has
+    // none: its entries this one lacks, and its texts in slots empty here.
+    // Texts present here are kept. Returns whether anything was taken.
+    bool fillGapsFrom(const Dictionary &other);
     void clear();
 
     // Reads the file layout; the entries read before a fault are kept.

@@ -202,6 +202,40 @@ TEST(SourceTexts, LiteralsHandedToTheTranslatorAreFound)
         EXPECT_EQ(tables::translatedLiterals(QString::fromUtf8(c.code)), c.texts) << c.code;
 }
 
+// A newer program's translations reach a user's copy made by an older one;
+// whatever the user's copy has stays.
+TEST(TranslationTable, UsersCopyGetsTheShippedTextsItLacks)
+{
+    QTemporaryDir root;
+    const QString user = root.filePath(QStringLiteral("user/"));
+    const QString bin = root.filePath(QStringLiteral("bin/"));
+    QDir().mkpath(user);
+    QDir().mkpath(bin);
+    Dictionary mine;
+    mine.setText(mine.add(QStringLiteral("Menge")), 1, s("Qty (mine)"));
+    mine.add(QStringLiteral("Lager"));
+    test::writeAll(user + QStringLiteral("translate.dat"), mine.serialize());
+    Dictionary shipped;
+    shipped.setText(shipped.add(QStringLiteral("Menge")), 1, s("Quantity"));
+    shipped.setText(shipped.add(QStringLiteral("Lager")), 1, s("Warehouse"));
+    const int neu = shipped.add(QStringLiteral("Neu"));
+    shipped.setText(neu, 1, s("New"));
+    shipped.setText(neu, 7, s("Nouveau"));
+    test::writeAll(bin + QStringLiteral("translate.dat"), shipped.serialize());
+
+    base::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(12, 0)));
+    base::ScriptedPrompter prompter;
+    app::Workspace ws(app::Folders{user, bin, user}, clock, prompter);
+    ws.loadDictionary();
+    ws.translator.setLanguage(1);
+    EXPECT_EQ(ws.translator.translate(QStringLiteral("Menge")), s("Qty (mine)"));
+    EXPECT_EQ(ws.translator.translate(QStringLiteral("Lager")), s("Warehouse"));
+    EXPECT_EQ(ws.translator.translate(QStringLiteral("Neu")), s("New"));
+    ws.translator.setLanguage(7);
+    EXPECT_EQ(ws.translator.translate(QStringLiteral("Neu")), s("Nouveau"));
+    EXPECT_TRUE(ws.translator.isDirty()) << "the completed copy is saved for the next start";
+}
+
 // Every shipped language has every collected text translated, and no table
 // is malformed.
 TEST(ShippedTables, AreWellFormedAndCoverTheCollectedTexts)
