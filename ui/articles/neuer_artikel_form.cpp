@@ -83,15 +83,20 @@ public:
     QSize sizeHint() const override { return minimumSizeHint(); }
 
 private:
-    static constexpr int kWrapWidth = 220;
+    static constexpr int kWrapWidth = 170;
 };
+
+// Where a row's buttons go: beside its control, or in a column beside it
+// (a tall control with several buttons), or under it (a long button).
+enum class Extras { Beside, Stacked, Below };
 
 // A grid of label, control and optional buttons; every row can be hidden.
 class Rows {
 public:
     explicit Rows(QGridLayout *grid) : grid_(grid) {}
 
-    QList<QWidget *> add(const QString &label, QWidget *control, std::initializer_list<QWidget *> extras = {})
+    QList<QWidget *> add(const QString &label, QWidget *control, std::initializer_list<QWidget *> extras = {},
+                         Extras placement = Extras::Beside)
     {
         // The long supplier captions wrap instead of widening the window.
         auto *l = new WrappingCaption(label);
@@ -102,12 +107,18 @@ public:
             grid_->addWidget(control, row_, 1);
         } else {
             auto *box = new QWidget;
-            auto *h = new QHBoxLayout(box);
-            h->setContentsMargins(0, 0, 0, 0);
-            control->setMinimumWidth(140);
-            h->addWidget(control, 1);
+            QBoxLayout *row = placement == Extras::Below ? static_cast<QBoxLayout *>(new QVBoxLayout(box))
+                                                         : new QHBoxLayout(box);
+            row->setContentsMargins(0, 0, 0, 0);
+            control->setMinimumWidth(100);
+            row->addWidget(control, 1);
+            QBoxLayout *buttons = row;
+            if (placement == Extras::Stacked) {
+                buttons = new QVBoxLayout;
+                row->addLayout(buttons);
+            }
             for (QWidget *w : extras)
-                h->addWidget(w);
+                buttons->addWidget(w, 0, placement == Extras::Below ? Qt::AlignLeft : Qt::Alignment());
             grid_->addWidget(box, row_, 1);
             widgets << box;
         }
@@ -268,7 +279,8 @@ QWidget *TNeuerArtikelForm::basicPage()
         if (const auto chosen = chooseSupplier(LieferEmail->currentText()))
             LieferEmail->setEditText(*chosen);
     });
-    govern("Lieferanten EMail", right.add(QStringLiteral("Lieferanten Email-Adresse:"), LieferEmail, {supplierBtn}));
+    govern("Lieferanten EMail",
+           right.add(QStringLiteral("Lieferanten Email-Adresse:"), LieferEmail, {supplierBtn}, Extras::Below));
     LieferNummer = memo("LieferNummer", 2);
     govern("Lieferanten Artikelnr.",
            right.add(QStringLiteral("Lieferanten Artikel Nummer (falls abweichend von interner Artikelnummer):"), LieferNummer));
@@ -308,7 +320,8 @@ QWidget *TNeuerArtikelForm::basicPage()
             QDesktopServices::openUrl(QUrl::fromLocalFile(f));
     });
     connect(clearPictures, &QPushButton::clicked, FileNameEdit1, &QPlainTextEdit::clear);
-    govern("Bild", right.add(QStringLiteral("Bild:"), FileNameEdit1, {addPictures, showPictures, clearPictures}));
+    govern("Bild", right.add(QStringLiteral("Bild:"), FileNameEdit1, {addPictures, showPictures, clearPictures},
+                             Extras::Stacked));
     leftGrid->setRowStretch(leftGrid->rowCount(), 1);
     rightGrid->setRowStretch(rightGrid->rowCount(), 1);
     return page;

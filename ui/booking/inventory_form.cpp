@@ -103,19 +103,22 @@ TInventurForm::TInventurForm(app::Workspace &ws, const settings::Session &sessio
     input->addWidget(ArtNrEd, 1);
     input->addWidget(new QLabel(t.translate(QStringLiteral("Menge:")), this));
     input->addWidget(MengeEd);
-    input->addWidget(ZugangCheck);
-    input->addWidget(AbgangCheck);
-    input->addWidget(VerknCheck);
     input->addWidget(buchen);
-    // Two rows, so the window fits a small screen.
+    // The booking options under the input, so the window fits a small screen.
+    auto *options = new QHBoxLayout;
+    options->addWidget(ZugangCheck);
+    options->addWidget(AbgangCheck);
+    options->addWidget(VerknCheck);
+    options->addStretch();
     auto *buttons = new QGridLayout;
     int at = 0;
     for (QPushButton *b : {mehrere, soll, nicht, export_, drucken, abbrechen, uebertragen}) {
-        buttons->addWidget(b, at / 4, at % 4);
+        buttons->addWidget(b, at / 3, at % 3);
         ++at;
     }
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(input);
+    layout->addLayout(options);
     layout->addWidget(List, 1);
     layout->addWidget(ProtokollMemo);
     layout->addLayout(buttons);

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace morvane::ui {
@@ -88,6 +89,11 @@ void translateObject(QObject *object, i18n::Translator &t)
         for (int i = 0; i < combo->count(); ++i)
             combo->setItemText(i, tr(combo->itemText(i)));
         combo->setCurrentIndex(selected);
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(object)) {
+        if (QTreeWidgetItem *header = tree->headerItem()) {
+            for (int c = 0; c < header->columnCount(); ++c)
+                header->setText(c, tr(header->text(c)));
+        }
     } else if (auto *table = qobject_cast<QTableWidget *>(object)) {
         for (int c = 0; c < table->columnCount(); ++c) {
             if (QTableWidgetItem *item = table->horizontalHeaderItem(c))

@@ -9,7 +9,7 @@ namespace morvane::ui {
 // Puts every visible text of a window tree through the translator: window
 // titles, labels, buttons and their tool tips, group boxes, menus and their
 // actions, tab captions, combo box entries (keeping the selection), table
-// headers, spin box hints, file dialog filters, and labels, line edits and
+// and tree headers, spin box hints, file dialog filters, and labels, line edits and
 // text boxes (unless their "tag" property is 99, which marks user data or
 // names). Texts are taken
 // as German sources, so each object is translated once, right after it was

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,7 +77,7 @@ CollectingWindow::CollectingWindow(TMainForm &main, sales::DeliveryKind kind, co
         layout_->addWidget(sum_);
     }
 
-    buttons_ = new QHBoxLayout;
+    buttonGrid_ = new QGridLayout;
     addButton("Drucken...", "DruckenBtn", [this] { printClick(); });
     addButton("Alles löschen, neu", "LoeschenBtn", [this] { clearClick(); });
     addButton("Artikel von Hand eingeben...", "HandBtn", [this] { handEntryClick(); });
@@ -88,8 +89,9 @@ CollectingWindow::CollectingWindow(TMainForm &main, sales::DeliveryKind kind, co
     close->setObjectName(QStringLiteral("SchliessenBtn"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    buttons_->addWidget(close);
-    layout_->addLayout(buttons_);
+    buttons_ << close;
+    placeButtons();
+    layout_->addLayout(buttonGrid_);
     showRows();
 }
 
@@ -105,8 +107,18 @@ void CollectingWindow::addButton(const char *caption, const char *name, std::fun
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, std::move(click));
     // Before "Fenster schließen" once that is there.
-    const int closeAt = buttons_->count() - (findChild<QPushButton *>(QStringLiteral("SchliessenBtn")) ? 1 : 0);
-    buttons_->insertWidget(closeAt, b);
+    const bool closeThere = !buttons_.isEmpty() && buttons_.last()->objectName() == QLatin1String("SchliessenBtn");
+    buttons_.insert(buttons_.size() - (closeThere ? 1 : 0), b);
+    placeButtons();
+}
+
+void CollectingWindow::placeButtons()
+{
+    constexpr int kPerRow = 4;
+    for (QPushButton *b : std::as_const(buttons_))
+        buttonGrid_->removeWidget(b);
+    for (int i = 0; i < buttons_.size(); ++i)
+        buttonGrid_->addWidget(buttons_[i], i / kPerRow, i % kPerRow);
 }
 
 QLocale numberLocale(const base::FormatSettings &format)

@@ -4,13 +4,15 @@
 #include "core/sales/delivery_rows.h"
 
 #include <QDialog>
+#include <QList>
 #include <QLocale>
 
 #include <functional>
 #include <optional>
 
 class QDoubleSpinBox;
-class QHBoxLayout;
+class QGridLayout;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -81,7 +83,11 @@ private:
     // "no new article", the new-article dialog).
     void unknownCode(const QString &code);
     std::optional<articles::ArticleIdentity> createArticle(const QString &code);
-    QHBoxLayout *buttons_ = nullptr;
+    // Four buttons to a row: captions in other languages are longer, and
+    // the window must still fit a small screen.
+    void placeButtons();
+    QGridLayout *buttonGrid_ = nullptr;
+    QList<QPushButton *> buttons_;
 };
 
 }  // namespace morvane::ui

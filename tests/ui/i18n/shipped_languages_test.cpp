@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,13 @@ QString captionOf(const QWidget *widget)
 QStringList cutOffCaptions(QWidget *window)
 {
     QStringList cut;
+    // Wider than a small laptop's screen, the window itself is cut.
+    constexpr int kScreenWidth = 1366;
+    if (window->width() > kScreenWidth)
+        cut << QStringLiteral("%1: the window needs %2 px, the screen has %3")
+                   .arg(window->objectName())
+                   .arg(window->width())
+                   .arg(kScreenWidth);
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         // A wrapping label is cut when its lines need more height than it has.
         if (const auto *label = qobject_cast<const QLabel *>(widget); label && label->wordWrap()
@@ -122,6 +130,10 @@ QStringList captionsLeftInGerman(QWidget *window, const i18n::Dictionary &dictio
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (widget->isVisibleTo(window) && widget->property("tag").toInt() != 99)
             shown << captionOf(widget);
+    }
+    for (QTreeWidget *tree : window->findChildren<QTreeWidget *>()) {
+        for (int c = 0; c < tree->headerItem()->columnCount(); ++c)
+            shown << tree->headerItem()->text(c);
     }
     for (QMenu *menu : window->findChildren<QMenu *>()) {
         shown << menu->title();
