@@ -117,7 +117,10 @@ TMainForm::TMainForm(const app::CommandLine &commandLine, QWidget *parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    setStandardButtonLanguage(nullptr);
+}
 
 QAction *TMainForm::action(const char *caption) const
 {
@@ -491,6 +494,7 @@ void TMainForm::FormShow()
     articleActions_->BlendeSpaltenAus();
     settings::OptionsStore::LoadOptions(*ws_);
     loadQtTranslations(ws_->options.language);
+    setStandardButtonLanguage(&ws_->translator);
     // Checking the item does not trigger it, so nothing is announced or saved.
     for (QAction *language : findChild<QMenu *>(QStringLiteral("Sprache1"))->actions()) {
         if (language->property("slot").toInt() == ws_->options.language)

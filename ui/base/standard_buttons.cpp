@@ -35,6 +35,9 @@ constexpr Caption kCaptions[] = {
     {QDialogButtonBox::Reset, "Reset", "Zurücksetzen"},
 };
 
+// The language standard buttons are made in; none: German.
+i18n::Translator *captionLanguage = nullptr;
+
 // Qt asks its platform theme for the standard captions; the theme asks the
 // installed translators under its own context.
 class CaptionTranslator final : public QTranslator {
@@ -49,8 +52,10 @@ public:
         QString english = QString::fromUtf8(sourceText);
         english.remove(u'&');
         for (const Caption &c : kCaptions) {
-            if (english == QLatin1StringView(c.english))
-                return QString::fromUtf8(c.german);
+            if (english == QLatin1StringView(c.english)) {
+                const QString german = QString::fromUtf8(c.german);
+                return captionLanguage ? captionLanguage->translate(german) : german;
+            }
         }
         return {};
     }
@@ -88,6 +93,11 @@ void installStandardButtonCaptions()
         installed = new CaptionTranslator(QCoreApplication::instance());
     }
     QCoreApplication::installTranslator(installed);
+}
+
+void setStandardButtonLanguage(i18n::Translator *translator)
+{
+    captionLanguage = translator;
 }
 
 void translateStandardButtons(QDialogButtonBox *box, i18n::Translator &translator)

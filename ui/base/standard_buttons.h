@@ -20,6 +20,12 @@ QString standardButtonCaption(QDialogButtonBox::StandardButton button);
 // captions back in front of Qt's own translations installed since.
 void installStandardButtonCaptions();
 
+// From now on standard buttons are made with their caption in the
+// translator's language, also in Qt's own dialogs (the file dialog); with
+// none, in German. The main window sets its translator once the language is
+// known and takes it back before the translator goes.
+void setStandardButtonLanguage(i18n::Translator *translator);
+
 // For boxes that no TranslateComponents reaches: every standard button of
 // the box gets its caption in the chosen language.
 void translateStandardButtons(QDialogButtonBox *box, i18n::Translator &translator);

@@ -1,3 +1,4 @@
+#include "core/i18n/translator.h"
 #include "ui/base/standard_buttons.h"
 #include "ui/i18n/qt_translations.h"
 
@@ -19,6 +20,17 @@ TEST(QtTranslations, QtDialogsSpeakTheLanguageAndStandardButtonsStayOurs)
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
     EXPECT_FALSE(ui::loadQtTranslations(10)) << "loaded once per run";
 
-    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Abbrechen"));
+    QDialogButtonBox german(QDialogButtonBox::Cancel);
+    EXPECT_EQ(german.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Abbrechen"));
+
+    // Qt's file dialog is out of the dictionary's reach: its buttons are
+    // made in the chosen language straight away.
+    i18n::Dictionary dictionary;
+    dictionary.setText(dictionary.add(QStringLiteral("Abbrechen")), 10, QStringLiteral("Anuluj"));
+    i18n::Translator polish(dictionary);
+    polish.setLanguage(10);
+    ui::setStandardButtonLanguage(&polish);
+    QDialogButtonBox chosen(QDialogButtonBox::Cancel);
+    EXPECT_EQ(chosen.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Anuluj"));
+    ui::setStandardButtonLanguage(nullptr);
 }
