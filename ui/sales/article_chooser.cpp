@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 
 #include <tuple>
 
@@ -19,6 +20,12 @@ ArticleChooser::ArticleChooser(i18n::Translator &translator, QWidget *parent)
 {
     auto t = [&translator](const char *text) { return translator.translate(QString::fromUtf8(text)); };
     ArtikelCombo->setObjectName(QStringLiteral("ArtikelCombo"));
+    // A plain list model and no width taken from the entries: with 100,000
+    // articles an item per entry and a look at every text would make the
+    // window slow to open.
+    ArtikelCombo->setModel(new QStringListModel(ArtikelCombo));
+    ArtikelCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ArtikelCombo->setMinimumContentsLength(30);
     SuchEd->setObjectName(QStringLiteral("SuchEd"));
     comboRow->addWidget(new QLabel(t("Artikel:"), parent));
     comboRow->addWidget(ArtikelCombo, 1);
@@ -38,8 +45,7 @@ void ArticleChooser::fill(const articles::ArticleList &list, int selectedRow)
 {
     entries_ = sales::articleChoices(list);
     identities_ = articles::identitiesOf(list);
-    ArtikelCombo->clear();
-    ArtikelCombo->addItems(entries_);
+    static_cast<QStringListModel *>(ArtikelCombo->model())->setStringList(entries_);
     ArtikelCombo->setCurrentIndex(selectedRow >= 0 && selectedRow < entries_.size() ? selectedRow : 0);
 }
 
