@@ -6,9 +6,12 @@
 
 #include <QFile>
 #include <QStorageInfo>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
@@ -504,6 +507,30 @@ std::vector<ArticleBlock> articleBlocks()
     return blocks;
 }
 
+// Runs job(0) .. job(count - 1), each once, on up to a few threads (the
+// caller's among them); answers whether every job that ran answered true.
+// After the first false no further job is started.
+template <typename Job>
+bool inParallel(std::size_t count, const Job &job)
+{
+    const std::size_t threads = std::min<std::size_t>(count, std::size_t(std::clamp(QThread::idealThreadCount(), 1, 4)));
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (std::size_t i = next++; i < count && !failed; i = next++) {
+            if (!job(i))
+                failed = true;
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    return !failed;
+}
+
 char *putText(char *at, QStringView text)
 {
     const qsizetype written = base::Cp1252::encodeTo(text, at + 4);
@@ -602,30 +629,55 @@ ArticleFileWriter::ArticleFileWriter(const ArticleList &articles, const ArticleF
     fields({LinkAufInternetseite});          // 41
     out.writeBool(m.useAlternativeSmtp);     // 42
 
-    // The size of every article block, exactly: each character is one byte
-    // unless the article holds surrogate pairs (never read from a file).
+    // The size every run of articles gives to every block, exactly: each
+    // character is one byte unless the article holds surrogate pairs (never
+    // read from a file).
     const std::vector<ArticleBlock> blocks = articleBlocks();
     Q_ASSERT(blocks.size() == cuts_.size());
-    blockSizes_.assign(blocks.size(), 0);
-    ArticleSlots::Starts starts;
-    for (const Article &a : articles) {
-        ArticleSlots::starts(a, starts);
-        const char16_t *text = ArticleSlots::data(a);
-        const bool exact = !ArticleSlots::mayHoldSurrogates(a);
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
-            const ArticleBlock &block = blocks[b];
-            qint64 size = 4 * (block.toSlot - block.fromSlot);
-            if (block.withName)
-                size += 4 + base::Cp1252::encodedSize(a.name);
-            if (exact) [[likely]] {
-                size += starts[std::size_t(block.toSlot)] - starts[std::size_t(block.fromSlot)];
-            } else {
-                for (std::size_t slot = std::size_t(block.fromSlot); slot < std::size_t(block.toSlot); ++slot)
-                    size += base::Cp1252::encodedSize(QStringView(text + starts[slot], starts[slot + 1] - starts[slot]));
+    const std::size_t blockCount = blocks.size();
+    runSizes_.assign(runCount() * blockCount, 0);
+    inParallel(runCount(), [&](std::size_t run) {
+        qint64 *sizes = runSizes_.data() + run * blockCount;
+        ArticleSlots::Starts starts;
+        for (std::size_t i = runBegin(run); i < runBegin(run + 1); ++i) {
+            const Article &a = articles_[i];
+            ArticleSlots::starts(a, starts);
+            const char16_t *text = ArticleSlots::data(a);
+            const bool exact = !ArticleSlots::mayHoldSurrogates(a);
+            for (std::size_t b = 0; b < blockCount; ++b) {
+                const ArticleBlock &block = blocks[b];
+                qint64 size = 4 * (block.toSlot - block.fromSlot);
+                if (block.withName)
+                    size += 4 + base::Cp1252::encodedSize(a.name);
+                if (exact) [[likely]] {
+                    size += starts[std::size_t(block.toSlot)] - starts[std::size_t(block.fromSlot)];
+                } else {
+                    for (std::size_t slot = std::size_t(block.fromSlot); slot < std::size_t(block.toSlot); ++slot)
+                        size += base::Cp1252::encodedSize(
+                            QStringView(text + starts[slot], starts[slot + 1] - starts[slot]));
+                }
+                sizes[b] += size;
             }
-            blockSizes_[b] += size;
         }
+        return true;
+    });
+    blockSizes_.assign(blockCount, 0);
+    for (std::size_t r = 0; r < runCount(); ++r) {
+        for (std::size_t b = 0; b < blockCount; ++b)
+            blockSizes_[b] += runSizes_[r * blockCount + b];
     }
+}
+
+std::size_t ArticleFileWriter::runCount() const
+{
+    return (articles_.size() + kRunLength - 1) / kRunLength;
+}
+
+std::size_t ArticleFileWriter::runBegin(std::size_t run) const
+{
+    // Runs of equal length, so that two threads finish together.
+    const std::size_t runs = runCount();
+    return runs == 0 ? 0 : articles_.size() * std::min(run, runs) / runs;
 }
 
 qint64 ArticleFileWriter::size() const
@@ -640,19 +692,38 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
 {
     // The fixed parts, each moved back by the article blocks before it.
     const QByteArray &fixed = fixed_.data();
-    std::vector<qint64> blockStart(cuts_.size());
+    std::vector<qint64> blockStarts(cuts_.size());
     qint64 shift = 0;
     qsizetype from = 0;
     for (std::size_t b = 0; b < cuts_.size(); ++b) {
         if (!put(from + shift, QByteArrayView(fixed).sliced(from, cuts_[b] - from)))
             return false;
-        blockStart[b] = cuts_[b] + shift;
+        blockStarts[b] = cuts_[b] + shift;
         shift += blockSizes_[b];
         from = cuts_[b];
     }
     if (!put(from + shift, QByteArrayView(fixed).sliced(from)))
         return false;
 
+    // Where each run's part of each block starts.
+    const std::size_t blockCount = cuts_.size();
+    std::vector<qint64> runStarts(runCount() * blockCount);
+    for (std::size_t r = 0; r < runCount(); ++r) {
+        for (std::size_t b = 0; b < blockCount; ++b) {
+            runStarts[r * blockCount + b] = blockStarts[b];
+            blockStarts[b] += runSizes_[r * blockCount + b];
+        }
+    }
+    return inParallel(runCount(), [&](std::size_t run) {
+        return writeRun(run, std::vector<qint64>(runStarts.begin() + qsizetype(run * blockCount),
+                                                 runStarts.begin() + qsizetype((run + 1) * blockCount)),
+                        put);
+    });
+}
+
+bool ArticleFileWriter::writeRun(std::size_t run, const std::vector<qint64> &blockStarts,
+                                 const base::AtomicFile::PieceWriter &put) const
+{
     // The article blocks are rendered article by article, each article's
     // buffer read once from front to back, into a small buffer per block
     // that is handed on whenever it is full.
@@ -668,10 +739,11 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
         qint64 end = 0;
     };
     const std::vector<ArticleBlock> blocks = articleBlocks();
-    std::vector<Pending> pending(blocks.size());
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        pending[b].at = blockStart[b];
-        pending[b].end = blockStart[b] + blockSizes_[b];
+    const std::size_t blockCount = blocks.size();
+    std::vector<Pending> pending(blockCount);
+    for (std::size_t b = 0; b < blockCount; ++b) {
+        pending[b].at = blockStarts[b];
+        pending[b].end = blockStarts[b] + runSizes_[run * blockCount + b];
     }
     // A piece never runs past its block: that would overwrite the next.
     auto handOn = [&](Pending &p) {
@@ -683,7 +755,8 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
     };
     ArticleSlots::Starts starts;
     std::vector<char> narrowed;
-    for (const Article &a : articles_) {
+    for (std::size_t i = runBegin(run); i < runBegin(run + 1); ++i) {
+        const Article &a = articles_[i];
         ArticleSlots::starts(a, starts);
         const char16_t *text = ArticleSlots::data(a);
         // Without surrogates every character is one byte: the article's
@@ -697,7 +770,7 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
                 narrowed.resize(std::size_t(total + kSlack));
             base::Cp1252::encodeTo(QStringView(text + first, total), narrowed.data());
         }
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
+        for (std::size_t b = 0; b < blockCount; ++b) {
             // Kept in locals: the compiler must assume that every byte
             // written may change anything reached through a pointer.
             const std::size_t from = std::size_t(blocks[b].fromSlot);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -44,11 +45,10 @@ public:
     void written(qsizetype bytes)
     {
 #ifdef Q_OS_LINUX
-        pending_ += bytes;
-        if (pending_ >= kStep) {
+        // Whoever passes a step starts the writeback, once for that step.
+        const qsizetype before = pending_.fetch_add(bytes);
+        if (before / kStep != (before + bytes) / kStep)
             ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-            pending_ = 0;
-        }
 #else
         Q_UNUSED(bytes);
 #endif
@@ -57,7 +57,7 @@ public:
 private:
     static constexpr qsizetype kStep = 4 << 20;
     int fd_;
-    qsizetype pending_ = 0;
+    std::atomic<qsizetype> pending_ = 0;
 };
 
 }  // namespace
@@ -78,13 +78,15 @@ AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bo
     if (fd < 0)
         return failure(errno, QFile::decodeName(work));
 
-    int writeError = 0;
+    // The first error is the one reported.
+    std::atomic<int> writeError = 0;
     EarlyWriteback writeback(fd);
     const PieceWriter put = [&](qint64 offset, QByteArrayView bytes) {
         if (writeError != 0)
             return false;
         if (!writeAllAt(fd, offset, bytes)) {
-            writeError = errno;
+            int none = 0;
+            writeError.compare_exchange_strong(none, errno != 0 ? errno : EIO);
             return false;
         }
         writeback.written(bytes.size());
@@ -94,7 +96,7 @@ AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bo
     if (!produced && writeError == 0)
         writeError = EIO;  // the data could not be made whole
     if (writeError != 0 || ::fsync(fd) != 0) {
-        const int error = writeError != 0 ? writeError : errno;
+        const int error = writeError != 0 ? writeError.load() : errno;
         ::close(fd);
         ::unlink(work.constData());
         return failure(error, path);
