@@ -507,6 +507,18 @@ std::vector<ArticleBlock> articleBlocks()
     return blocks;
 }
 
+// How many articles ahead their separately held texts are asked for.
+constexpr std::size_t kAhead = 4;
+
+void prefetch(const void *p)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    Q_UNUSED(p);
+#endif
+}
+
 // Runs job(0) .. job(count - 1), each once, on up to a few threads (the
 // caller's among them); answers whether every job that ran answered true.
 // After the first false no further job is started.
@@ -629,35 +641,49 @@ ArticleFileWriter::ArticleFileWriter(const ArticleList &articles, const ArticleF
     fields({LinkAufInternetseite});          // 41
     out.writeBool(m.useAlternativeSmtp);     // 42
 
-    // The size every run of articles gives to every block, exactly: each
-    // character is one byte unless the article holds surrogate pairs (never
-    // read from a file).
+    // The size every run of articles gives to every block, exactly. Each
+    // article gives a block four bytes per text and the bytes of its texts,
+    // and without surrogates (never read from a file) each character is one
+    // byte: from `from` to `to` that is starts[to] - starts[from]. Summing
+    // the starts of a run's articles gives all blocks at once.
     const std::vector<ArticleBlock> blocks = articleBlocks();
     Q_ASSERT(blocks.size() == cuts_.size());
     const std::size_t blockCount = blocks.size();
     runSizes_.assign(runCount() * blockCount, 0);
     inParallel(runCount(), [&](std::size_t run) {
         qint64 *sizes = runSizes_.data() + run * blockCount;
+        std::array<qint64, kFieldCount + 1> startSums{};
+        qint64 exactCount = 0;
+        qint64 names = 0;
         ArticleSlots::Starts starts;
-        for (std::size_t i = runBegin(run); i < runBegin(run + 1); ++i) {
+        const std::size_t end = runBegin(run + 1);
+        for (std::size_t i = runBegin(run); i < end; ++i) {
             const Article &a = articles_[i];
+            // Names live apart from the list: asked for a few articles
+            // ahead, they are there when their turn comes.
+            if (i + kAhead < end)
+                prefetch(articles_[i + kAhead].name.constData());
+            names += 4 + base::Cp1252::encodedSize(a.name);
             ArticleSlots::starts(a, starts);
-            const char16_t *text = ArticleSlots::data(a);
-            const bool exact = !ArticleSlots::mayHoldSurrogates(a);
-            for (std::size_t b = 0; b < blockCount; ++b) {
-                const ArticleBlock &block = blocks[b];
-                qint64 size = 4 * (block.toSlot - block.fromSlot);
-                if (block.withName)
-                    size += 4 + base::Cp1252::encodedSize(a.name);
-                if (exact) [[likely]] {
-                    size += starts[std::size_t(block.toSlot)] - starts[std::size_t(block.fromSlot)];
-                } else {
-                    for (std::size_t slot = std::size_t(block.fromSlot); slot < std::size_t(block.toSlot); ++slot)
-                        size += base::Cp1252::encodedSize(
-                            QStringView(text + starts[slot], starts[slot + 1] - starts[slot]));
-                }
-                sizes[b] += size;
+            if (!ArticleSlots::mayHoldSurrogates(a)) [[likely]] {
+                ++exactCount;
+                for (std::size_t k = 0; k < starts.size(); ++k)
+                    startSums[k] += starts[k];
+                continue;
             }
+            const char16_t *text = ArticleSlots::data(a);
+            for (std::size_t b = 0; b < blockCount; ++b) {
+                for (std::size_t slot = std::size_t(blocks[b].fromSlot); slot < std::size_t(blocks[b].toSlot); ++slot)
+                    sizes[b] += 4 + base::Cp1252::encodedSize(
+                                        QStringView(text + starts[slot], starts[slot + 1] - starts[slot]));
+            }
+        }
+        for (std::size_t b = 0; b < blockCount; ++b) {
+            const std::size_t from = std::size_t(blocks[b].fromSlot);
+            const std::size_t to = std::size_t(blocks[b].toSlot);
+            sizes[b] += exactCount * qint64(4 * (to - from)) + startSums[to] - startSums[from];
+            if (blocks[b].withName)
+                sizes[b] += names;
         }
         return true;
     });
@@ -755,8 +781,13 @@ bool ArticleFileWriter::writeRun(std::size_t run, const std::vector<qint64> &blo
     };
     ArticleSlots::Starts starts;
     std::vector<char> narrowed;
-    for (std::size_t i = runBegin(run); i < runBegin(run + 1); ++i) {
+    const std::size_t end = runBegin(run + 1);
+    for (std::size_t i = runBegin(run); i < end; ++i) {
         const Article &a = articles_[i];
+        if (i + kAhead < end) {
+            prefetch(articles_[i + kAhead].name.constData());
+            prefetch(ArticleSlots::data(articles_[i + kAhead]));
+        }
         ArticleSlots::starts(a, starts);
         const char16_t *text = ArticleSlots::data(a);
         // Without surrogates every character is one byte: the article's

@@ -3,12 +3,21 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+
+#ifdef Q_OS_LINUX
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 namespace morvane::base {
 
@@ -60,6 +69,69 @@ private:
     std::atomic<qsizetype> pending_ = 0;
 };
 
+// Replacing a large file frees its pages and blocks, which the system does
+// once the last name and descriptor of it are gone, and which takes about as
+// long as writing it did. Held open over the rename, the old file is freed
+// when it is closed, on a thread of its own, rather than in the rename the
+// user waits for. Only on local file systems: a share may refuse to replace
+// a file that is open, or keep it under a name of its own until it is closed.
+class OldFileRelease {
+public:
+    OldFileRelease(int workFd, const QByteArray &target)
+    {
+#ifdef Q_OS_LINUX
+        struct statfs fs {};
+        if (::fstatfs(workFd, &fs) != 0 || !isLocal(fs.f_type))
+            return;
+        fd_ = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kLarge)) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+#else
+        Q_UNUSED(workFd);
+        Q_UNUSED(target);
+#endif
+    }
+    OldFileRelease(const OldFileRelease &) = delete;
+    OldFileRelease &operator=(const OldFileRelease &) = delete;
+
+    // After the rename: the old file is gone from the folder, and freeing
+    // it must not hold up the caller.
+    void replaced()
+    {
+        if (fd_ < 0)
+            return;
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+            fd_ = -1;
+        } catch (const std::system_error &) {
+            // No thread to be had: freed right here, as without this.
+        }
+    }
+
+    ~OldFileRelease()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+private:
+    static constexpr off_t kLarge = 1 << 20;
+
+#ifdef Q_OS_LINUX
+    static bool isLocal(decltype(statfs::f_type) type)
+    {
+        constexpr std::uint32_t kLocal[] = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC,
+                                            TMPFS_MAGIC};
+        return std::find(std::begin(kLocal), std::end(kLocal), std::uint32_t(type)) != std::end(kLocal);
+    }
+#endif
+
+    int fd_ = -1;
+};
+
 }  // namespace
 
 AtomicFile::Result AtomicFile::write(const QString &path, QByteArrayView data)
@@ -95,6 +167,8 @@ AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bo
     const bool produced = produce(put);
     if (!produced && writeError == 0)
         writeError = EIO;  // the data could not be made whole
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    OldFileRelease old(fd, targetName);
     if (writeError != 0 || ::fsync(fd) != 0) {
         const int error = writeError != 0 ? writeError.load() : errno;
         ::close(fd);
@@ -106,11 +180,12 @@ AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bo
         ::unlink(work.constData());
         return failure(error, path);
     }
-    if (::rename(work.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+    if (::rename(work.constData(), targetName.constData()) != 0) {
         const int error = errno;
         ::unlink(work.constData());
         return failure(error, path);
     }
+    old.replaced();
     return {true, {}};
 }
 
