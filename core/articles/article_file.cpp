@@ -5,13 +5,15 @@
 #include "core/base/cp1252.h"
 
 #include <QFile>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QStorageInfo>
-#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
@@ -519,13 +521,15 @@ void prefetch(const void *p)
 #endif
 }
 
-// Runs job(0) .. job(count - 1), each once, on up to a few threads (the
-// caller's among them); answers whether every job that ran answered true.
-// After the first false no further job is started.
+// Runs job(0) .. job(count - 1), each once, on the caller's thread and up to
+// a few of the pool's; answers whether every job that ran answered true.
+// After the first false no further job is started. A helper the pool has
+// not started by the time the caller ran out of jobs is taken back rather
+// than waited for, so a busy machine or pool never makes this slower than
+// doing all of it alone.
 template <typename Job>
 bool inParallel(std::size_t count, const Job &job)
 {
-    const std::size_t threads = std::min<std::size_t>(count, std::size_t(std::clamp(QThread::idealThreadCount(), 1, 4)));
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     auto work = [&] {
@@ -534,12 +538,24 @@ bool inParallel(std::size_t count, const Job &job)
                 failed = true;
         }
     };
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-        work();
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    const std::size_t threads = std::min(count, std::size_t(std::clamp(pool.maxThreadCount(), 1, 4)));
+    const std::size_t helperCount = threads > 1 ? threads - 1 : 0;
+    QSemaphore finished;
+    std::vector<std::unique_ptr<QRunnable>> helpers;
+    for (std::size_t h = 0; h < helperCount; ++h) {
+        helpers.emplace_back(QRunnable::create([&] {
+            work();
+            finished.release();
+        }));
+        helpers.back()->setAutoDelete(false);
+        pool.start(helpers.back().get());
     }
+    work();
+    int started = 0;
+    for (const std::unique_ptr<QRunnable> &helper : helpers)
+        started += pool.tryTake(helper.get()) ? 0 : 1;
+    finished.acquire(started);
     return !failed;
 }
 
