@@ -757,13 +757,11 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
         }
     }
     return inParallel(runCount(), [&](std::size_t run) {
-        return writeRun(run, std::vector<qint64>(runStarts.begin() + qsizetype(run * blockCount),
-                                                 runStarts.begin() + qsizetype((run + 1) * blockCount)),
-                        put);
+        return writeRun(run, std::span(runStarts).subspan(run * blockCount, blockCount), put);
     });
 }
 
-bool ArticleFileWriter::writeRun(std::size_t run, const std::vector<qint64> &blockStarts,
+bool ArticleFileWriter::writeRun(std::size_t run, std::span<const qint64> blockStarts,
                                  const base::AtomicFile::PieceWriter &put) const
 {
     // The article blocks are rendered article by article, each article's

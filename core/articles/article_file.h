@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace morvane::articles {
@@ -106,6 +107,7 @@ public:
     ArticleFileWriter(const ArticleList &articles, const ArticleFileSettings &settings,
                       const RenameGroup &currentRenames, const std::vector<RenameGroup> &slotRenames);
     qint64 size() const;
+    // Several threads call `put` at once, each with pieces of its own.
     // False as soon as `put` fails, or if the articles changed since the
     // writer measured them.
     bool writeTo(const base::AtomicFile::PieceWriter &put) const;
@@ -118,7 +120,7 @@ private:
     static constexpr std::size_t kRunLength = 4096;
     std::size_t runCount() const;
     std::size_t runBegin(std::size_t run) const;
-    bool writeRun(std::size_t run, const std::vector<qint64> &blockStarts,
+    bool writeRun(std::size_t run, std::span<const qint64> blockStarts,
                   const base::AtomicFile::PieceWriter &put) const;
 
     const ArticleList &articles_;
