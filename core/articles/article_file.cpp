@@ -872,8 +872,10 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
 {
     const ArticleFileWriter writer(articles, settings, currentRenames, slotRenames);
     QByteArray bytes(writer.size(), Qt::Uninitialized);
-    const bool whole = writer.writeTo([&](qint64 offset, QByteArrayView piece) {
-        std::memcpy(bytes.data() + offset, piece.data(), std::size_t(piece.size()));
+    // Taken once: the pieces come from several threads.
+    char *const out = bytes.data();
+    const bool whole = writer.writeTo([out](qint64 offset, QByteArrayView piece) {
+        std::memcpy(out + offset, piece.data(), std::size_t(piece.size()));
         return true;
     });
     Q_ASSERT(whole);
