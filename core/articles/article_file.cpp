@@ -712,7 +712,10 @@ ArticleFileWriter::ArticleFileWriter(const ArticleList &articles, const ArticleF
 
 std::size_t ArticleFileWriter::runCount() const
 {
-    return (articles_.size() + kRunLength - 1) / kRunLength;
+    // Several runs come in fours, so that two or four threads share them
+    // evenly.
+    const std::size_t runs = (articles_.size() + kRunLength - 1) / kRunLength;
+    return runs > 1 ? (runs + 3) / 4 * 4 : runs;
 }
 
 std::size_t ArticleFileWriter::runBegin(std::size_t run) const
