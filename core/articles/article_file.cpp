@@ -5,10 +5,15 @@
 #include "core/base/cp1252.h"
 
 #include <QFile>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QStorageInfo>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
@@ -504,6 +509,56 @@ std::vector<ArticleBlock> articleBlocks()
     return blocks;
 }
 
+// How many articles ahead their separately held texts are asked for.
+constexpr std::size_t kAhead = 4;
+
+void prefetch(const void *p)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    Q_UNUSED(p);
+#endif
+}
+
+// Runs job(0) .. job(count - 1), each once, on the caller's thread and up to
+// a few of the pool's; answers whether every job that ran answered true.
+// After the first false no further job is started. A helper the pool has
+// not started by the time the caller ran out of jobs is taken back rather
+// than waited for, so a busy machine or pool never makes this slower than
+// doing all of it alone.
+template <typename Job>
+bool inParallel(std::size_t count, const Job &job)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (std::size_t i = next++; i < count && !failed; i = next++) {
+            if (!job(i))
+                failed = true;
+        }
+    };
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    const std::size_t threads = std::min(count, std::size_t(std::clamp(pool.maxThreadCount(), 1, 4)));
+    const std::size_t helperCount = threads > 1 ? threads - 1 : 0;
+    QSemaphore finished;
+    std::vector<std::unique_ptr<QRunnable>> helpers;
+    for (std::size_t h = 0; h < helperCount; ++h) {
+        helpers.emplace_back(QRunnable::create([&] {
+            work();
+            finished.release();
+        }));
+        helpers.back()->setAutoDelete(false);
+        pool.start(helpers.back().get());
+    }
+    work();
+    int started = 0;
+    for (const std::unique_ptr<QRunnable> &helper : helpers)
+        started += pool.tryTake(helper.get()) ? 0 : 1;
+    finished.acquire(started);
+    return !failed;
+}
+
 char *putText(char *at, QStringView text)
 {
     const qsizetype written = base::Cp1252::encodeTo(text, at + 4);
@@ -602,30 +657,72 @@ ArticleFileWriter::ArticleFileWriter(const ArticleList &articles, const ArticleF
     fields({LinkAufInternetseite});          // 41
     out.writeBool(m.useAlternativeSmtp);     // 42
 
-    // The size of every article block, exactly: each character is one byte
-    // unless the article holds surrogate pairs (never read from a file).
+    // The size every run of articles gives to every block, exactly. Each
+    // article gives a block four bytes per text and the bytes of its texts,
+    // and without surrogates (never read from a file) each character is one
+    // byte: from `from` to `to` that is starts[to] - starts[from]. Summing
+    // the starts of a run's articles gives all blocks at once.
     const std::vector<ArticleBlock> blocks = articleBlocks();
     Q_ASSERT(blocks.size() == cuts_.size());
-    blockSizes_.assign(blocks.size(), 0);
-    ArticleSlots::Starts starts;
-    for (const Article &a : articles) {
-        ArticleSlots::starts(a, starts);
-        const char16_t *text = ArticleSlots::data(a);
-        const bool exact = !ArticleSlots::mayHoldSurrogates(a);
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
-            const ArticleBlock &block = blocks[b];
-            qint64 size = 4 * (block.toSlot - block.fromSlot);
-            if (block.withName)
-                size += 4 + base::Cp1252::encodedSize(a.name);
-            if (exact) [[likely]] {
-                size += starts[std::size_t(block.toSlot)] - starts[std::size_t(block.fromSlot)];
-            } else {
-                for (std::size_t slot = std::size_t(block.fromSlot); slot < std::size_t(block.toSlot); ++slot)
-                    size += base::Cp1252::encodedSize(QStringView(text + starts[slot], starts[slot + 1] - starts[slot]));
+    const std::size_t blockCount = blocks.size();
+    runSizes_.assign(runCount() * blockCount, 0);
+    inParallel(runCount(), [&](std::size_t run) {
+        qint64 *sizes = runSizes_.data() + run * blockCount;
+        std::array<qint64, kFieldCount + 1> startSums{};
+        qint64 exactCount = 0;
+        qint64 names = 0;
+        ArticleSlots::Starts starts;
+        const std::size_t end = runBegin(run + 1);
+        for (std::size_t i = runBegin(run); i < end; ++i) {
+            const Article &a = articles_[i];
+            // Names live apart from the list: asked for a few articles
+            // ahead, they are there when their turn comes.
+            if (i + kAhead < end)
+                prefetch(articles_[i + kAhead].name.constData());
+            names += 4 + base::Cp1252::encodedSize(a.name);
+            ArticleSlots::starts(a, starts);
+            if (!ArticleSlots::mayHoldSurrogates(a)) [[likely]] {
+                ++exactCount;
+                for (std::size_t k = 0; k < starts.size(); ++k)
+                    startSums[k] += starts[k];
+                continue;
             }
-            blockSizes_[b] += size;
+            const char16_t *text = ArticleSlots::data(a);
+            for (std::size_t b = 0; b < blockCount; ++b) {
+                for (std::size_t slot = std::size_t(blocks[b].fromSlot); slot < std::size_t(blocks[b].toSlot); ++slot)
+                    sizes[b] += 4 + base::Cp1252::encodedSize(
+                                        QStringView(text + starts[slot], starts[slot + 1] - starts[slot]));
+            }
         }
+        for (std::size_t b = 0; b < blockCount; ++b) {
+            const std::size_t from = std::size_t(blocks[b].fromSlot);
+            const std::size_t to = std::size_t(blocks[b].toSlot);
+            sizes[b] += exactCount * qint64(4 * (to - from)) + startSums[to] - startSums[from];
+            if (blocks[b].withName)
+                sizes[b] += names;
+        }
+        return true;
+    });
+    blockSizes_.assign(blockCount, 0);
+    for (std::size_t r = 0; r < runCount(); ++r) {
+        for (std::size_t b = 0; b < blockCount; ++b)
+            blockSizes_[b] += runSizes_[r * blockCount + b];
     }
+}
+
+std::size_t ArticleFileWriter::runCount() const
+{
+    // Several runs come in fours, so that two or four threads share them
+    // evenly.
+    const std::size_t runs = (articles_.size() + kRunLength - 1) / kRunLength;
+    return runs > 1 ? (runs + 3) / 4 * 4 : runs;
+}
+
+std::size_t ArticleFileWriter::runBegin(std::size_t run) const
+{
+    // Runs of equal length, so that two threads finish together.
+    const std::size_t runs = runCount();
+    return runs == 0 ? 0 : articles_.size() * std::min(run, runs) / runs;
 }
 
 qint64 ArticleFileWriter::size() const
@@ -640,19 +737,36 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
 {
     // The fixed parts, each moved back by the article blocks before it.
     const QByteArray &fixed = fixed_.data();
-    std::vector<qint64> blockStart(cuts_.size());
+    std::vector<qint64> blockStarts(cuts_.size());
     qint64 shift = 0;
     qsizetype from = 0;
     for (std::size_t b = 0; b < cuts_.size(); ++b) {
         if (!put(from + shift, QByteArrayView(fixed).sliced(from, cuts_[b] - from)))
             return false;
-        blockStart[b] = cuts_[b] + shift;
+        blockStarts[b] = cuts_[b] + shift;
         shift += blockSizes_[b];
         from = cuts_[b];
     }
     if (!put(from + shift, QByteArrayView(fixed).sliced(from)))
         return false;
 
+    // Where each run's part of each block starts.
+    const std::size_t blockCount = cuts_.size();
+    std::vector<qint64> runStarts(runCount() * blockCount);
+    for (std::size_t r = 0; r < runCount(); ++r) {
+        for (std::size_t b = 0; b < blockCount; ++b) {
+            runStarts[r * blockCount + b] = blockStarts[b];
+            blockStarts[b] += runSizes_[r * blockCount + b];
+        }
+    }
+    return inParallel(runCount(), [&](std::size_t run) {
+        return writeRun(run, std::span(runStarts).subspan(run * blockCount, blockCount), put);
+    });
+}
+
+bool ArticleFileWriter::writeRun(std::size_t run, std::span<const qint64> blockStarts,
+                                 const base::AtomicFile::PieceWriter &put) const
+{
     // The article blocks are rendered article by article, each article's
     // buffer read once from front to back, into a small buffer per block
     // that is handed on whenever it is full.
@@ -668,10 +782,11 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
         qint64 end = 0;
     };
     const std::vector<ArticleBlock> blocks = articleBlocks();
-    std::vector<Pending> pending(blocks.size());
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        pending[b].at = blockStart[b];
-        pending[b].end = blockStart[b] + blockSizes_[b];
+    const std::size_t blockCount = blocks.size();
+    std::vector<Pending> pending(blockCount);
+    for (std::size_t b = 0; b < blockCount; ++b) {
+        pending[b].at = blockStarts[b];
+        pending[b].end = blockStarts[b] + runSizes_[run * blockCount + b];
     }
     // A piece never runs past its block: that would overwrite the next.
     auto handOn = [&](Pending &p) {
@@ -683,7 +798,13 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
     };
     ArticleSlots::Starts starts;
     std::vector<char> narrowed;
-    for (const Article &a : articles_) {
+    const std::size_t end = runBegin(run + 1);
+    for (std::size_t i = runBegin(run); i < end; ++i) {
+        const Article &a = articles_[i];
+        if (i + kAhead < end) {
+            prefetch(articles_[i + kAhead].name.constData());
+            prefetch(ArticleSlots::data(articles_[i + kAhead]));
+        }
         ArticleSlots::starts(a, starts);
         const char16_t *text = ArticleSlots::data(a);
         // Without surrogates every character is one byte: the article's
@@ -697,7 +818,7 @@ bool ArticleFileWriter::writeTo(const base::AtomicFile::PieceWriter &put) const
                 narrowed.resize(std::size_t(total + kSlack));
             base::Cp1252::encodeTo(QStringView(text + first, total), narrowed.data());
         }
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
+        for (std::size_t b = 0; b < blockCount; ++b) {
             // Kept in locals: the compiler must assume that every byte
             // written may change anything reached through a pointer.
             const std::size_t from = std::size_t(blocks[b].fromSlot);
@@ -754,8 +875,10 @@ QByteArray ArticleFile::serialize(const ArticleList &articles, const ArticleFile
 {
     const ArticleFileWriter writer(articles, settings, currentRenames, slotRenames);
     QByteArray bytes(writer.size(), Qt::Uninitialized);
-    const bool whole = writer.writeTo([&](qint64 offset, QByteArrayView piece) {
-        std::memcpy(bytes.data() + offset, piece.data(), std::size_t(piece.size()));
+    // Taken once: the pieces come from several threads.
+    char *const out = bytes.data();
+    const bool whole = writer.writeTo([out](qint64 offset, QByteArrayView piece) {
+        std::memcpy(out + offset, piece.data(), std::size_t(piece.size()));
         return true;
     });
     Q_ASSERT(whole);

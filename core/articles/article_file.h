@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace morvane::articles {
@@ -106,6 +107,7 @@ public:
     ArticleFileWriter(const ArticleList &articles, const ArticleFileSettings &settings,
                       const RenameGroup &currentRenames, const std::vector<RenameGroup> &slotRenames);
     qint64 size() const;
+    // Several threads call `put` at once, each with pieces of its own.
     // False as soon as `put` fails, or if the articles changed since the
     // writer measured them.
     bool writeTo(const base::AtomicFile::PieceWriter &put) const;
@@ -113,10 +115,20 @@ public:
 private:
     static constexpr qsizetype kPieceSize = 32 * 1024;
 
+    // The articles of one run, at most this many, are rendered in one go;
+    // runs are rendered on several threads at once.
+    static constexpr std::size_t kRunLength = 4096;
+    std::size_t runCount() const;
+    std::size_t runBegin(std::size_t run) const;
+    bool writeRun(std::size_t run, std::span<const qint64> blockStarts,
+                  const base::AtomicFile::PieceWriter &put) const;
+
     const ArticleList &articles_;
     base::BinaryWriter fixed_;
     std::vector<qsizetype> cuts_;  // where in fixed_ each article block goes
     std::vector<qint64> blockSizes_;
+    // What the articles of run r give to block b: runSizes_[r * blocks + b].
+    std::vector<qint64> runSizes_;
 };
 
 }  // namespace morvane::articles

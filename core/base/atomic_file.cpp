@@ -3,11 +3,21 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+
+#ifdef Q_OS_LINUX
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 namespace morvane::base {
 
@@ -44,11 +54,10 @@ public:
     void written(qsizetype bytes)
     {
 #ifdef Q_OS_LINUX
-        pending_ += bytes;
-        if (pending_ >= kStep) {
+        // Whoever passes a step starts the writeback, once for that step.
+        const qsizetype before = pending_.fetch_add(bytes);
+        if (before / kStep != (before + bytes) / kStep)
             ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-            pending_ = 0;
-        }
 #else
         Q_UNUSED(bytes);
 #endif
@@ -57,7 +66,70 @@ public:
 private:
     static constexpr qsizetype kStep = 4 << 20;
     int fd_;
-    qsizetype pending_ = 0;
+    std::atomic<qsizetype> pending_ = 0;
+};
+
+// Replacing a large file frees its pages and blocks, which the system does
+// once the last name and descriptor of it are gone, and which takes about as
+// long as writing it did. Held open over the rename, the old file is freed
+// when it is closed, on a thread of its own, rather than in the rename the
+// user waits for. Only on local file systems: a share may refuse to replace
+// a file that is open, or keep it under a name of its own until it is closed.
+class OldFileRelease {
+public:
+    OldFileRelease(int workFd, const QByteArray &target)
+    {
+#ifdef Q_OS_LINUX
+        struct statfs fs {};
+        if (::fstatfs(workFd, &fs) != 0 || !isLocal(fs.f_type))
+            return;
+        fd_ = ::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kLarge)) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+#else
+        Q_UNUSED(workFd);
+        Q_UNUSED(target);
+#endif
+    }
+    OldFileRelease(const OldFileRelease &) = delete;
+    OldFileRelease &operator=(const OldFileRelease &) = delete;
+
+    // After the rename: the old file is gone from the folder, and freeing
+    // it must not hold up the caller.
+    void replaced()
+    {
+        if (fd_ < 0)
+            return;
+        try {
+            std::thread([fd = fd_] { ::close(fd); }).detach();
+            fd_ = -1;
+        } catch (const std::system_error &) {
+            // No thread to be had: freed right here, as without this.
+        }
+    }
+
+    ~OldFileRelease()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+private:
+    static constexpr off_t kLarge = 1 << 20;
+
+#ifdef Q_OS_LINUX
+    static bool isLocal(decltype(statfs::f_type) type)
+    {
+        constexpr std::uint32_t kLocal[] = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC,
+                                            TMPFS_MAGIC};
+        return std::find(std::begin(kLocal), std::end(kLocal), std::uint32_t(type)) != std::end(kLocal);
+    }
+#endif
+
+    int fd_ = -1;
 };
 
 }  // namespace
@@ -78,13 +150,15 @@ AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bo
     if (fd < 0)
         return failure(errno, QFile::decodeName(work));
 
-    int writeError = 0;
+    // The first error is the one reported.
+    std::atomic<int> writeError = 0;
     EarlyWriteback writeback(fd);
     const PieceWriter put = [&](qint64 offset, QByteArrayView bytes) {
         if (writeError != 0)
             return false;
         if (!writeAllAt(fd, offset, bytes)) {
-            writeError = errno;
+            int none = 0;
+            writeError.compare_exchange_strong(none, errno != 0 ? errno : EIO);
             return false;
         }
         writeback.written(bytes.size());
@@ -93,8 +167,10 @@ AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bo
     const bool produced = produce(put);
     if (!produced && writeError == 0)
         writeError = EIO;  // the data could not be made whole
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    OldFileRelease old(fd, targetName);
     if (writeError != 0 || ::fsync(fd) != 0) {
-        const int error = writeError != 0 ? writeError : errno;
+        const int error = writeError != 0 ? writeError.load() : errno;
         ::close(fd);
         ::unlink(work.constData());
         return failure(error, path);
@@ -104,11 +180,12 @@ AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bo
         ::unlink(work.constData());
         return failure(error, path);
     }
-    if (::rename(work.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+    if (::rename(work.constData(), targetName.constData()) != 0) {
         const int error = errno;
         ::unlink(work.constData());
         return failure(error, path);
     }
+    old.replaced();
     return {true, {}};
 }
 

@@ -25,8 +25,9 @@ public:
     // Puts `bytes` at `offset` of the work file; false once writing failed.
     using PieceWriter = std::function<bool(qint64 offset, QByteArrayView bytes)>;
     // The same for data too large to build in memory first: `produce` hands
-    // every piece of the file to the writer, in any order, and answers
-    // whether all of them were written.
+    // every piece of the file to the writer, in any order and from as many
+    // threads at once as it likes, and answers whether all of them were
+    // written.
     static Result write(const QString &path, const std::function<bool(const PieceWriter &)> &produce);
 };
 

@@ -6,6 +6,13 @@
 
 #include "support/temp_workspace.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 using namespace morvane;
@@ -28,6 +35,22 @@ void writeFirstBlock(BinaryWriter &w, const std::vector<std::array<const char *,
 QByteArray roundTrip(const ArticleList &list, const ArticleFileSettings &settings)
 {
     return ArticleFile::serialize(list, settings, RenameGroup{3, {}}, {});
+}
+
+// The list as it reads back after a trip through the code page.
+ArticleList asStored(ArticleList list)
+{
+    for (Article &a : list) {
+        a.name = base::Cp1252::decode(base::Cp1252::encode(a.name));
+        for (int k = 0; k < kFieldCount; ++k)
+            a.setField(k, base::Cp1252::decode(base::Cp1252::encode(a.view(k))));
+    }
+    return list;
+}
+
+QStringList filesIn(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 }
 
 }  // namespace
@@ -106,15 +129,10 @@ TEST(ArticleFile, TextsTheFileCannotHoldAreWrittenAsQuestionMarks)
     list[0].setField(Farbe, QString(17, u'x') + texts[3] + QString(15, u'y'));
     list[0].name = texts[3];
 
-    ArticleList asStored = list;
-    for (Article &a : asStored) {
-        a.name = base::Cp1252::decode(base::Cp1252::encode(a.name));
-        for (int k = 0; k < kFieldCount; ++k)
-            a.setField(k, base::Cp1252::decode(base::Cp1252::encode(a.view(k))));
-    }
+    const ArticleList stored = asStored(list);
     const QByteArray bytes = roundTrip(list, ArticleFileSettings());
-    EXPECT_EQ(bytes, roundTrip(asStored, ArticleFileSettings()));
-    EXPECT_EQ(ArticleFile::parse(bytes, ArticleFileSettings()).articles, asStored);
+    EXPECT_EQ(bytes, roundTrip(stored, ArticleFileSettings()));
+    EXPECT_EQ(ArticleFile::parse(bytes, ArticleFileSettings()).articles, stored);
 }
 
 TEST(ArticleFile, SavedFileHoldsTheSameBytesAsTheSerializedOne)
@@ -129,6 +147,59 @@ TEST(ArticleFile, SavedFileHoldsTheSameBytesAsTheSerializedOne)
     const QString path = t.path(QStringLiteral("lager.dat"));
     ASSERT_TRUE(ArticleFile::save(path, list, ArticleFileSettings(), renames, {}));
     EXPECT_EQ(morvane::test::readAll(path), ArticleFile::serialize(list, ArticleFileSettings(), renames, {}));
+}
+
+TEST(ArticleFile, LargeListWrittenInSeveralPartsAtOnceReadsBackWhole)
+{
+    // Enough articles that several threads write parts of every block at
+    // once. A very long article, texts that take fewer bytes than
+    // characters and a long name sit in different parts of the list, so
+    // every part must be placed by its own exact size.
+    const QString pair = QString::fromUtf8("\U0001F600");
+    ArticleList list = generateSampleArticles(9000, 5);
+    list[100].setField(Farbe, QString(70000, u'f'));
+    list[4500].name = pair + QStringLiteral("Name");
+    list[4500].setField(Bestellhinweis, pair + pair);
+    list[7000].name = QString(50000, u'n');
+    list[8999].setField(Barcode, QStringLiteral("12") + pair);
+    const QByteArray bytes = roundTrip(list, ArticleFileSettings());
+    EXPECT_EQ(ArticleFile::parse(bytes, ArticleFileSettings()).articles, asStored(list));
+
+    // Saved over a large file of its own: what lands on the disk is the
+    // same, and nothing else is left in the folder.
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lager.dat"));
+    const RenameGroup renames{3, {}};
+    ASSERT_TRUE(ArticleFile::save(path, generateSampleArticles(9000, 6), ArticleFileSettings(), renames, {}));
+    ASSERT_TRUE(ArticleFile::save(path, list, ArticleFileSettings(), renames, {}));
+    EXPECT_EQ(morvane::test::readAll(path), bytes);
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("lager.dat")});
+}
+
+TEST(ArticleFile, SaveCutShortLeavesTheOldFileAndSaysWhy)
+{
+    // The file size limit makes writing fail part way, as a full disk does:
+    // at once, and once several threads are writing articles.
+    const ArticleList list = generateSampleArticles(9000, 7);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lager.dat"));
+    morvane::test::writeAll(path, "alt");
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    for (const rlim_t limit : {rlim_t(4096), rlim_t(1 << 20)}) {
+        SCOPED_TRACE(limit);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limited = old;
+        limited.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const auto result = ArticleFile::save(path, list, ArticleFileSettings(), RenameGroup{3, {}}, {});
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_EQ(morvane::test::readAll(path), "alt");
+        EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("lager.dat")});
+    }
+    std::signal(SIGXFSZ, oldSignal);
 }
 
 TEST(ArticleFile, ReadingIntoTheListItReplacesGivesWhatAFreshReadGives)
