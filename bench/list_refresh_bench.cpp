@@ -7,6 +7,7 @@
 #include "core/articles/sample_articles.h"
 #include "core/base/clock.h"
 #include "core/base/scripted_prompter.h"
+#include "bench/main_window_start.h"
 #include "ui/app/main_form.h"
 #include "ui/articles/article_table_model.h"
 
@@ -14,7 +15,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -39,13 +39,7 @@ void RefreshAfterAnotherSave(benchmark::State &state)
         return state.SkipWithError("cannot write the article file");
 
     ui::TMainForm form(app::CommandLine::parse({QStringLiteral("-setpath"), data.path()}));
-    form.resize(1280, 800);
-    form.show();
-    QElapsedTimer started;
-    started.start();
-    while (!form.windowTitle().contains(u" - ") && started.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!form.windowTitle().contains(u" - "))
+    if (!bench::showUntilStarted(form, 20000))
         return state.SkipWithError("the window did not start");
     const int markedRow = count * 3 / 4;
     form.articleView()->selectRow(markedRow);

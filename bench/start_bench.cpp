@@ -6,6 +6,7 @@
 #include "core/articles/sample_articles.h"
 #include "core/base/clock.h"
 #include "core/base/scripted_prompter.h"
+#include "bench/main_window_start.h"
 #include "ui/app/main_form.h"
 
 #include <QApplication>
@@ -36,13 +37,7 @@ void StartToFirstPaint(benchmark::State &state)
         QElapsedTimer clockStart;
         clockStart.start();
         ui::TMainForm form(app::CommandLine::parse({QStringLiteral("-setpath"), data.path()}));
-        form.resize(1280, 800);
-        form.show();
-        QElapsedTimer started;
-        started.start();
-        while (!form.windowTitle().contains(u" - ") && started.elapsed() < 30000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (!form.windowTitle().contains(u" - "))
+        if (!bench::showUntilStarted(form, 30000))
             return state.SkipWithError("the window did not start");
         benchmark::DoNotOptimize(form.grab());
         state.SetIterationTime(double(clockStart.nsecsElapsed()) / 1e9);

@@ -1,9 +1,22 @@
 #include "support/temp_workspace.h"
 
+#include "core/articles/article_io.h"
+#include "core/base/clock.h"
+
 #include <QDir>
 #include <QFile>
 
 namespace morvane::test {
+
+bool saveDataFolder(const QString &folder, const std::function<void(app::Workspace &)> &fill)
+{
+    base::SystemClock clock;
+    base::ScriptedPrompter prompter;
+    const QString path = folder.endsWith(u'/') ? folder : folder + u'/';
+    app::Workspace ws(app::Folders{path, path, path}, clock, prompter);
+    fill(ws);
+    return articles::SaveFile(ws) == articles::SaveResult::Saved;
+}
 
 TempWorkspace::TempWorkspace() : clock(QDateTime(QDate(2026, 12, 11), QTime(12, 0)))
 {

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace morvane::test {
@@ -34,6 +35,11 @@ inline base::Decimal dec(const char *text) { return *base::Decimal::parse(s(text
 
 // Builds an article whose listed fields are set.
 articles::Article makeArticle(const QString &name, std::initializer_list<std::pair<int, QString>> fields = {});
+
+// Writes the article file (and whatever else `fill` saves) of a data folder
+// the way the program would, before a window or a second process opens it.
+// False when the article file could not be written.
+bool saveDataFolder(const QString &folder, const std::function<void(app::Workspace &)> &fill);
 
 QByteArray readAll(const QString &path);
 void writeAll(const QString &path, const QByteArray &bytes);

@@ -42,16 +42,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-Font font(const QString &family, double size, bool bold = false, bool italic = false)
-{
-    Font f;
-    f.family = family;
-    f.pointSize = size;
-    f.bold = bold;
-    f.italic = italic;
-    return f;
-}
-
 QString liberationSansPath()
 {
     FontMetrics metrics;
@@ -133,13 +123,13 @@ void drawSample(PdfCanvas &pdf, int pages = 2)
         if (p)
             pdf.newPage();
         pdf.drawImage({400, 20, 480, 60}, logo);
-        pdf.setFont(font(QStringLiteral("Arial"), 11));
+        pdf.setFont(Font{QStringLiteral("Arial"), 11});
         pdf.textOut(40, 40, kText);
-        pdf.setFont(font(QStringLiteral("Arial"), 14, true));
+        pdf.setFont(Font{QStringLiteral("Arial"), 14, true});
         pdf.textOut(40, 80, QStringLiteral("Rechnung Nr. 4711"));
-        pdf.setFont(font(QStringLiteral("Times New Roman"), 10, false, true));
+        pdf.setFont(Font{QStringLiteral("Times New Roman"), 10, false, true});
         pdf.textOut(40, 120, QString::fromUtf8("Zahlbar ohne Abzug – Tab\there, ¼ ½"));
-        pdf.setFont(font(QStringLiteral("Courier New"), 9));
+        pdf.setFont(Font{QStringLiteral("Courier New"), 9});
         pdf.textOut(40, 160, QString::fromUtf8("IBAN DE02 1203 0000 0000 2020 51 ™ Ω"));
         pdf.setPen({Color{0, 0, 0}, 1});
         pdf.moveTo(40, 200);
@@ -499,7 +489,7 @@ TEST(PdfArchive, AFaceThatCannotBeEmbeddedFailsTheFileAndNamesTheFont)
     PdfCanvas pdf;
     pdf.setArchiveOptions(invoiceOptions());
     ASSERT_TRUE(pdf.beginDoc(path));
-    pdf.setFont(font(QStringLiteral("Z003"), 12, false, true));
+    pdf.setFont(Font{QStringLiteral("Z003"), 12, false, true});
     pdf.textOut(10, 10, QStringLiteral("Unterschrift"));
     const PdfCanvas::Result result = pdf.endDoc();
     EXPECT_FALSE(result.ok);

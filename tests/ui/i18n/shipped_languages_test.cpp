@@ -1,11 +1,10 @@
-#include "core/articles/article_io.h"
 #include "core/articles/sample_articles.h"
-#include "core/base/clock.h"
-#include "core/base/scripted_prompter.h"
 #include "core/i18n/dictionary.h"
 #include "core/settings/options_store.h"
 #include "ui/app/main_form.h"
 #include "ui/app/window_registry.h"
+
+#include "support/temp_workspace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -170,14 +169,11 @@ public:
         QDir().mkpath(userFolder);
         EXPECT_TRUE(QFile::copy(shippedDictionary(), userFolder + QStringLiteral("translate.dat")));
 
-        base::SystemClock clock;
-        base::ScriptedPrompter prompter;
-        const QString folder = data.path() + u'/';
-        app::Workspace ws(app::Folders{folder, folder, folder}, clock, prompter);
-        ws.articles = articles::generateSampleArticles(5, 1);
-        ws.options.language = slot;
-        EXPECT_EQ(articles::SaveFile(ws), articles::SaveResult::Saved);
-        EXPECT_TRUE(settings::OptionsStore::SaveOptions(ws));
+        EXPECT_TRUE(test::saveDataFolder(data.path(), [slot](app::Workspace &ws) {
+            ws.articles = articles::generateSampleArticles(5, 1);
+            ws.options.language = slot;
+            EXPECT_TRUE(settings::OptionsStore::SaveOptions(ws));
+        }));
 
         form = std::make_unique<ui::TMainForm>(app::CommandLine::parse({QStringLiteral("-setpath"), data.path()}));
         form->show();

@@ -41,15 +41,10 @@ struct RecordingLauncher final : app::ProcessLauncher {
 TEST(OrderDocumentWindow, NoTemplateIsRefusedAChosenOneIsFilledBookedAndOpened)
 {
     QTemporaryDir data;
-    {
-        base::SystemClock clock;
-        base::ScriptedPrompter prompter;
-        const QString folder = data.path() + u'/';
-        app::Workspace ws(app::Folders{folder, folder, folder}, clock, prompter);
+    ASSERT_TRUE(test::saveDataFolder(data.path(), [](app::Workspace &ws) {
         ws.articles = {test::makeArticle(s("Mutter"), {{ArtikelNr, s("M-1")}, {Menge, s("4")}, {Mindestbestand, s("10")},
                                                        {LieferantenEmail, s("lief@example.org")}})};
-        ASSERT_EQ(SaveFile(ws), SaveResult::Saved);
-    }
+    }));
     ui::TMainForm form(app::CommandLine::parse({s("-setpath"), data.path()}));
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.windowTitle().contains(u" - "); }, 10000));
@@ -99,15 +94,10 @@ TEST(OrderDocumentWindow, NoTemplateIsRefusedAChosenOneIsFilledBookedAndOpened)
 TEST(OrderDocumentWindow, TemplateWindowKeepsTheChoiceAndOffersTheShippedTemplate)
 {
     QTemporaryDir data;
-    {
-        base::SystemClock clock;
-        base::ScriptedPrompter prompter;
-        const QString folder = data.path() + u'/';
-        app::Workspace ws(app::Folders{folder, folder, folder}, clock, prompter);
+    ASSERT_TRUE(test::saveDataFolder(data.path(), [](app::Workspace &ws) {
         ws.articles = {test::makeArticle(s("Mutter"), {{ArtikelNr, s("M-1")}, {Menge, s("4")}, {Mindestbestand, s("10")},
                                                        {LieferantenEmail, s("lief@example.org")}})};
-        ASSERT_EQ(SaveFile(ws), SaveResult::Saved);
-    }
+    }));
     ui::TMainForm form(app::CommandLine::parse({s("-setpath"), data.path()}));
     form.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.windowTitle().contains(u" - "); }, 10000));

@@ -70,19 +70,14 @@ void accept(QWidget *w)
 struct DeliveryWindows : ::testing::Test {
     void SetUp() override
     {
-        {
-            base::SystemClock clock;
-            base::ScriptedPrompter prompter;
-            const QString folder = data.path() + u'/';
-            app::Workspace ws(app::Folders{folder, folder, folder}, clock, prompter);
+        ASSERT_TRUE(test::saveDataFolder(data.path(), [](app::Workspace &ws) {
             ws.articles = {
                 test::makeArticle(s("Apfel"), {{articles::ArtikelNr, s("A")}, {articles::Menge, s("10")},
                                                {articles::VkPreis, s("2")}, {articles::Chargennr, s("C1")}}),
                 test::makeArticle(s("Birne"), {{articles::Barcode, s("222")}, {articles::Menge, s("5")},
                                                {articles::VkPreis, s("3")}, {articles::Lagerplatz, s("R2")}}),
             };
-            ASSERT_EQ(articles::SaveFile(ws), articles::SaveResult::Saved);
-        }
+        }));
         main = std::make_unique<ui::TMainForm>(app::CommandLine::parse({QStringLiteral("-setpath"), data.path()}));
         main->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return main->windowTitle().contains(u" - "); }, 10000));

@@ -4,6 +4,7 @@
 
 #include "core/sales/document_store.h"
 
+#include "document_window_fixture.h"
 #include "support/temp_workspace.h"
 
 #include <QCheckBox>
@@ -26,28 +27,8 @@ using test::s;
 
 namespace {
 
-struct LayoutPages : ::testing::Test {
-    LayoutPages()
-    {
-        ws().format = base::FormatSettings::german();
-        hooks.session = &session;
-        form = std::make_unique<TRechnungsForm>(ws(), hooks);
-        form->show();
-    }
-    app::Workspace &ws() { return *t.ws; }
-    template <typename T>
-    T *child(const char *name) { return form->findChild<T *>(QString::fromUtf8(name)); }
-    sales::DocumentFile onDisk()
-    {
-        sales::DocumentStore other(ws());
-        other.load();
-        return other.file();
-    }
-
-    test::TempWorkspace t;
-    settings::Session session;
-    TRechnungsForm::Hooks hooks;
-    std::unique_ptr<TRechnungsForm> form;
+struct LayoutPages : test::DocumentWindowFixture {
+    LayoutPages() { form->show(); }
 };
 
 TEST_F(LayoutPages, CompanySettingsFontsAndCurrencyAreSavedAsEdited)

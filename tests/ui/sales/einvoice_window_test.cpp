@@ -6,6 +6,7 @@
 
 #include "core/sales/document_store.h"
 
+#include "document_window_fixture.h"
 #include "support/temp_workspace.h"
 
 #include <QCheckBox>
@@ -24,23 +25,8 @@ using test::s;
 
 namespace {
 
-struct EInvoiceWindow : ::testing::Test {
-    EInvoiceWindow()
-    {
-        ws().format = base::FormatSettings::german();
-        hooks.session = &session;
-        form = std::make_unique<TRechnungsForm>(ws(), hooks);
-        form->show();
-    }
-    app::Workspace &ws() { return *t.ws; }
-    template <typename T>
-    T *child(const char *name) { return form->findChild<T *>(QString::fromUtf8(name)); }
-    sales::DocumentFile onDisk()
-    {
-        sales::DocumentStore other(ws());
-        other.load();
-        return other.file();
-    }
+struct EInvoiceWindow : test::DocumentWindowFixture {
+    EInvoiceWindow() { form->show(); }
     // One invoice with all the seller's data but the given gaps.
     void oneInvoice(const std::function<void(sales::DocumentFile &)> &gaps = {})
     {
@@ -79,11 +65,6 @@ struct EInvoiceWindow : ::testing::Test {
         QTest::keyClick(edit, Qt::Key_Return);
         edit->clearFocus();
     }
-
-    test::TempWorkspace t;
-    settings::Session session;
-    TRechnungsForm::Hooks hooks;
-    std::unique_ptr<TRechnungsForm> form;
 };
 
 TEST_F(EInvoiceWindow, SellerSettingsAreSavedAsEditedAndAWrongIbanIsRefused)

@@ -8,6 +8,7 @@
 #include "ui/sales/artikel_auswahl_form.h"
 #include "ui/sales/document_models.h"
 
+#include "document_window_fixture.h"
 #include "support/temp_workspace.h"
 
 #include <QLineEdit>
@@ -27,16 +28,7 @@ using test::s;
 
 namespace {
 
-struct Window : ::testing::Test {
-    Window()
-    {
-        ws().format = base::FormatSettings::german();
-        hooks.session = &session;
-        form = std::make_unique<TRechnungsForm>(ws(), hooks);
-    }
-    app::Workspace &ws() { return *t.ws; }
-    template <typename T>
-    T *child(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
+struct Window : test::DocumentWindowFixture {
     void click(const char *name) { child<QPushButton>(name)->click(); }
     void type(const char *name, const QString &text)
     {
@@ -45,22 +37,11 @@ struct Window : ::testing::Test {
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    sales::DocumentFile onDisk()
-    {
-        sales::DocumentStore other(ws());
-        other.load();
-        return other.file();
-    }
     void expectScriptFollowed()
     {
         EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
         EXPECT_TRUE(t.prompter.finished());
     }
-
-    test::TempWorkspace t;
-    settings::Session session;
-    TRechnungsForm::Hooks hooks;
-    std::unique_ptr<TRechnungsForm> form;
 };
 
 TEST_F(Window, EveryKeystrokeIsSavedAndAnotherWorkstationsSaveAppearsOnTheNextTick)

@@ -68,17 +68,12 @@ namespace {
 struct TillWithMainWindow : ::testing::Test {
     void SetUp() override
     {
-        {
-            base::SystemClock clock;
-            base::ScriptedPrompter prompter;
-            const QString folder = data.path() + u'/';
-            app::Workspace ws(app::Folders{folder, folder, folder}, clock, prompter);
+        ASSERT_TRUE(test::saveDataFolder(data.path(), [](app::Workspace &ws) {
             ws.articles = {
                 test::makeArticle(s("Apfel"), {{articles::ArtikelNr, s("A1\r\nA2")}, {articles::VkPreis, s("2")}}),
                 test::makeArticle(s("Birne"), {{articles::Barcode, s("222")}, {articles::VkPreis, s("3")}}),
             };
-            ASSERT_EQ(articles::SaveFile(ws), articles::SaveResult::Saved);
-        }
+        }));
         main = std::make_unique<ui::TMainForm>(app::CommandLine::parse({QStringLiteral("-setpath"), data.path()}));
         main->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return main->windowTitle().contains(u" - "); }, 10000));
