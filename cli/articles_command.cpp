@@ -4,6 +4,7 @@
 
 #include "core/articles/article_file.h"
 #include "core/articles/article_io.h"
+#include "core/articles/shared_access.h"
 #include "core/articles/field_update.h"
 #include "core/articles/column_titles.h"
 #include "core/articles/sample_articles.h"
@@ -42,6 +43,8 @@ std::optional<ArticleFileContent> load(const QString &path)
     auto content = ArticleFile::read(path, ArticleFileSettings(), &error);
     if (!content)
         err() << "cannot read " << path << ": " << error << "\n";
+    else if (content->damagedAt)
+        err() << path << " is damaged at byte " << *content->damagedAt << "; only what comes before was read\n";
     return content;
 }
 
@@ -143,10 +146,10 @@ int set(CliContext &context, const QStringList &args)
         case articles::FieldUpdateResult::IoError:
             return 1;
         case articles::FieldUpdateResult::Refused:
-            // An article file that cannot be read will not become readable
-            // by waiting.
-            if (ws->kownfileage == base::FileStamp::unknown()) {
-                err() << "cannot read " << ws->articleFilePath() << "\n";
+            // An article file that cannot be read, or is damaged, will not
+            // mend by waiting.
+            if (articles::SharedAccess::waitingCannotHelp(*ws)) {
+                err() << "cannot change " << ws->articleFilePath() << "\n";
                 return 1;
             }
             if (deadline.hasExpired()) {
@@ -244,8 +247,9 @@ int runArticlesCommand(CliContext &context, const QStringList &args)
         return 0;
     }
     if (verb == QLatin1String("save") && args.size() == 3) {
+        // A damaged file is not copied as if it were whole.
         const auto content = load(args[1]);
-        return content && save(args[2], *content) ? 0 : 1;
+        return content && !content->damagedAt && save(args[2], *content) ? 0 : 1;
     }
     (void)context;
     return usage();

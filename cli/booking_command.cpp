@@ -192,6 +192,10 @@ int book(CliContext &context, const QStringList &args)
             QTextStream(stdout) << outcome.newStock << "\n";
             return 0;
         case booking::BookingResult::AccessRefused:
+            if (articles::SharedAccess::waitingCannotHelp(*ws)) {
+                err() << "cannot change " << ws->articleFilePath() << "\n";
+                return 1;
+            }
             if (!waitABit())
                 return 1;
             break;

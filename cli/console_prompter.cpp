@@ -6,6 +6,9 @@ namespace morvane::cli {
 
 namespace {
 
+// "Another user is changing the data": expected while retrying.
+constexpr int kBusy = 42;
+
 void print(const base::Message &message)
 {
     QTextStream err(stderr);
@@ -18,13 +21,13 @@ void print(const base::Message &message)
 
 void ConsolePrompter::inform(const base::Message &message)
 {
-    if (!quiet)
+    if (!quiet || message.number != kBusy)
         print(message);
 }
 
 base::Answer ConsolePrompter::ask(const base::Message &message, base::Buttons)
 {
-    if (!quiet)
+    if (!quiet || message.number != kBusy)
         print(message);
     return base::Answer::Cancel;
 }

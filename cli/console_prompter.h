@@ -13,7 +13,7 @@ public:
     base::Answer ask(const base::Message &message, base::Buttons buttons) override;
     std::optional<QString> askText(const base::Message &message, const QString &preset) override;
     // Set while retrying: the "another user is changing the data" question
-    // is expected and need not be printed.
+    // is expected and need not be printed; every other message still is.
     bool quiet = false;
 };
 

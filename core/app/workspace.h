@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/damaged_files.h"
 #include "core/app/folders.h"
 #include "core/articles/article.h"
 #include "core/articles/article_file.h"
@@ -36,6 +37,15 @@ public:
     articles::ListOptions listOptions;
     // Last-write time of the article file when this workstation last read it.
     base::FileStamp kownfileage;
+    // Why the article file could not be read the last time, empty once it
+    // reads: a lasting failure is reported once, not at every retry.
+    QString articleReadFailure;
+    // Data files that did not read completely; no change is saved over them.
+    DamagedFiles damagedFiles;
+    // "options.dat" exists, but its administrator password could not be
+    // read: the administrator menu then stays closed instead of taking the
+    // missing password for "none".
+    bool adminPasswordUnknown = false;
     settings::Options options;
     // The options as last read or written, to tell our changes from others'.
     settings::Options optionsAsLoaded;

@@ -3,22 +3,17 @@
 #include "core/base/binary_reader.h"
 #include "core/base/binary_writer.h"
 #include "core/base/cp1252.h"
+#include "core/base/file_snapshot.h"
 
 #include <QFile>
 #include <QRunnable>
 #include <QSemaphore>
-#include <QStorageInfo>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
-
-#ifdef Q_OS_UNIX
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace morvane::articles {
 
@@ -32,19 +27,13 @@ using base::BinaryWriter;
 // values.
 class BlockReader {
 public:
-    BlockReader(QByteArrayView bytes, const std::function<void(qsizetype, qsizetype)> &doneWith)
-        : in_(bytes), doneWith_(doneWith)
-    {
-    }
-
-    void blockDone()
-    {
-        if (doneWith_)
-            doneWith_(reported_, in_.position());
-        reported_ = in_.position();
-    }
+    explicit BlockReader(QByteArrayView bytes) : in_(bytes) {}
 
     bool more() const { return !ended_ && !in_.atEnd(); }
+    // Where the data ended inside a block, or a count did not fit: the
+    // file is damaged there. Nothing for a file that ends between blocks.
+    std::optional<qsizetype> damagedAt() const { return damagedAt_; }
+    void countDoesNotFit() { end<int>(); }
     qsizetype remaining() const { return in_.remaining(); }
 
     std::optional<QString> text()
@@ -98,6 +87,8 @@ public:
         const auto count = int32();
         if (!count)
             return std::nullopt;
+        if (*count < 0)
+            countDoesNotFit();
         std::vector<int> values;
         for (std::int32_t i = 0; i < *count; ++i) {
             const auto v = int32();
@@ -130,6 +121,8 @@ public:
     {
         const auto count = int32();
         if (!count || *count <= 0) {
+            if (count && *count < 0)
+                countDoesNotFit();
             articles.clear();
             return;
         }
@@ -146,7 +139,11 @@ public:
             }
             return previous;
         };
-        for (std::int32_t i = 0; i < *count && more(); ++i) {
+        for (std::int32_t i = 0; i < *count; ++i) {
+            if (!more()) {
+                countDoesNotFit();  // fewer articles than the count says
+                break;
+            }
             next();  // the name
             qsizetype total = next().size();
             total += next().size();
@@ -157,7 +154,8 @@ public:
             totals_.push_back(total);
         }
         articles.resize(totals_.size());
-        repeated_ = previous;
+        // Kept apart: the bytes it came from are given back while filling.
+        repeated_ = previous.toByteArray();
     }
 
     // Per-article texts: the block holds the given fields of every article
@@ -168,13 +166,15 @@ public:
         TextRun &run = located_.back();
         for (std::size_t i = 0; i < articles.size(); ++i) {
             for (std::size_t f = 0; f < fieldNumbers.size(); ++f) {
-                if (!more())
+                if (!more()) {
+                    end<int>();
                     continue;
+                }
                 if (auto t = in_.readTextBytes()) {
                     totals_[i] += t->size();
                     ++run.present;
                 } else {
-                    ended_ = true;
+                    end<int>();
                 }
             }
         }
@@ -244,6 +244,8 @@ public:
         const auto slot = int32();
         if (!rows || !slot)
             return std::nullopt;
+        if (*rows < 0)
+            countDoesNotFit();
         RenameGroup group;
         group.slot = *slot;
         for (std::int32_t r = 0; r < *rows; ++r) {
@@ -260,6 +262,8 @@ private:
     template <typename T>
     std::optional<T> end()
     {
+        if (!ended_)
+            damagedAt_ = in_.position();
         ended_ = true;
         return std::nullopt;
     }
@@ -277,11 +281,10 @@ private:
     }
 
     BinaryReader in_;
-    const std::function<void(qsizetype, qsizetype)> &doneWith_;
-    qsizetype reported_ = 0;
     bool ended_ = false;
+    std::optional<qsizetype> damagedAt_;
     std::vector<TextRun> located_;
-    QByteArrayView repeated_;  // what missing texts of block 1 read as
+    QByteArray repeated_;  // what missing texts of block 1 read as
     std::vector<qsizetype> totals_;
 };
 
@@ -294,19 +297,6 @@ const std::vector<std::vector<int>> kFieldBlocks = {
     {Bild}, {MwstSatz}, {Barcode2}, {BestellteMenge}, {GesamtVk}, {Bestellhinweis}, {Verpackungshinweis},
     {KundeEintragen}, {KundennrBeimLieferanten, LieferzeitInTagen}, {Preiseinheit}, {Seriennummern}, {Farbe},
     {LetzterBenutzer}, {DatumLetzteBuchung}, {Erstellungsdatum}, {LinkAufInternetseite}};
-
-// A mapped file that another machine shortens underneath ends the program
-// (the pages are gone); over a network share the whole file is read into
-// memory instead. Our own saves replace the file, which a mapping survives.
-bool mappingIsSafe(const QString &path)
-{
-    const QByteArray type = QStorageInfo(path).fileSystemType().toLower();
-    for (const char *remote : {"cifs", "smb", "nfs", "fuse", "9p", "afs", "ceph", "glusterfs", "sshfs"}) {
-        if (type.startsWith(remote))
-            return false;
-    }
-    return !type.isEmpty();
-}
 
 int clampWidth(int width)
 {
@@ -362,7 +352,6 @@ int readBlocks(BlockReader &in, ArticleFileContent &content, std::optional<std::
             return false;
         read();
         ++block;
-        in.blockDone();
         return true;
     };
 
@@ -465,9 +454,10 @@ ArticleFileContent ArticleFile::parse(QByteArrayView bytes, const ArticleFileSet
     // The print order is never taken from the file.
     content.settings.spaltedruck.setIdentity();
 
-    BlockReader in(bytes, doneWith);
+    BlockReader in(bytes);
     std::optional<std::vector<int>> displayWidths;
     content.blocksRead = readBlocks(in, content, displayWidths);
+    content.damagedAt = in.damagedAt();
     if (content.blocksRead == 0)
         content.articles.clear();
     in.fillArticles(bytes, content.articles, doneWith);
@@ -896,48 +886,19 @@ base::AtomicFile::Result ArticleFile::save(const QString &path, const ArticleLis
 std::optional<ArticleFileContent> ArticleFile::read(const QString &path, const ArticleFileSettings &startValues,
                                                    QString *error, ArticleList *recycle)
 {
-    auto recycled = [&] {
-        ArticleList list;
-        if (recycle)
-            list.swap(*recycle);
-        return list;
-    };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    base::FileSnapshot snapshot;
+    if (const QString failed = snapshot.take(path); !failed.isEmpty()) {
         if (error)
-            *error = file.errorString();
+            *error = failed;
         return std::nullopt;
     }
-    const qint64 size = file.size();
-    if (uchar *mapped = size > 0 && mappingIsSafe(path) ? file.map(0, size) : nullptr) {
-        // The pages read are given back block by block (the file stays in
-        // the system's cache), so the peak is about the list, not the list
-        // plus the file.
-        std::function<void(qsizetype, qsizetype)> doneWith;
-#ifdef Q_OS_UNIX
-        const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
-        doneWith = [&](qsizetype from, qsizetype to) {
-            if (page <= 0)
-                return;
-            // Whole pages only: the ends may be shared with texts still to come.
-            from = (from + page - 1) / page * page;
-            to = to / page * page;
-            if (to > from)
-                ::madvise(mapped + from, std::size_t(to - from), MADV_DONTNEED);
-        };
-#endif
-        ArticleFileContent content =
-            parse(QByteArrayView(reinterpret_cast<const char *>(mapped), size), startValues, doneWith, recycled());
-        file.unmap(mapped);
-        return content;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    return parse(bytes, startValues, {}, recycled());
+    ArticleList list;
+    if (recycle)
+        list.swap(*recycle);
+    // What the articles are filled from is given back as they are done, so
+    // the peak is about the list, not the list plus the file.
+    return parse(snapshot.bytes(), startValues, [&](qsizetype from, qsizetype to) { snapshot.release(from, to); },
+                 std::move(list));
 }
 
 }  // namespace morvane::articles

@@ -58,6 +58,10 @@ struct ArticleFileContent {
     std::optional<RenameGroup> currentRenames;  // the writer's language
     std::vector<RenameGroup> slotRenames;       // slots 1..18
     int blocksRead = 0;                         // 42 for a complete file
+    // Where the data ends inside a block or a count does not fit: what
+    // follows could not be read. A file that ends between two blocks (an
+    // older version's) is not damaged.
+    std::optional<qsizetype> damagedAt;
 };
 
 // The binary article file ("lager.dat", also article backups). It grew by
@@ -70,22 +74,21 @@ public:
     static constexpr int kRenameSlots = 18;
     static constexpr int kMaxColumnWidth = 10000;
 
-    // Never reads past the buffer whatever it holds; parsing stops quietly at
-    // the end of the data.
+    // Never reads past the buffer whatever it holds; parsing stops at the
+    // end of the data and says where it found the file damaged.
     // `doneWith`, when given, learns of byte ranges [from, to) that reading
-    // has passed and will not need again soon: a hint to release them. They
-    // must stay readable.
+    // has passed for good: their memory may be given back.
     // `recycle`, when given, is the list the one read replaces: its
     // articles are filled again (see ArticleFill::begin), which spares
     // allocating and freeing a buffer per article on every re-read.
     static ArticleFileContent parse(QByteArrayView bytes, const ArticleFileSettings &startValues,
                                     const std::function<void(qsizetype, qsizetype)> &doneWith = {},
                                     ArticleList recycle = {});
-    // Reads and parses the file at `path`, mapped rather than copied into
-    // memory where the system allows it, so a large list does not need the
-    // file and the list in memory at the same time. Nothing when the file
-    // cannot be read (`error` says why). `*recycle` is taken for parse only
-    // once the file could be read: it is left as it was otherwise.
+    // Reads and parses the file at `path` as one consistent state of it (see
+    // FileSnapshot), giving back the file's memory while the list is made.
+    // Nothing when the file cannot be read (`error` says why). `*recycle` is
+    // taken for parse only once the file could be read: it is left as it
+    // was otherwise.
     static std::optional<ArticleFileContent> read(const QString &path, const ArticleFileSettings &startValues,
                                                   QString *error = nullptr, ArticleList *recycle = nullptr);
 

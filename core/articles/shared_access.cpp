@@ -67,20 +67,77 @@ bool SharedAccess::canreadnow(app::Workspace &ws)
     return openPhase(ws, Phase::Read);
 }
 
-bool SharedAccess::canwritenow(app::Workspace &ws)
+namespace {
+
+// The write phase with the list brought up to date; false (and no phase)
+// when the file could not be read.
+bool openUpToDate(app::Workspace &ws)
 {
     if (!openPhase(ws, Phase::Write))
         return false;
     const base::MarkerFile marker(ws.markerPath());
-    if (changedOnDisk(ws)) {
+    if (SharedAccess::changedOnDisk(ws)) {
         // Read under our own marker: the phase is already open.
+        const bool failureKnown = !ws.articleReadFailure.isEmpty();
         const ReadResult read = readArticleFile(ws, ws.articleFilePath());
-        if (read == ReadResult::Unreadable || (read != ReadResult::Read && changedOnDisk(ws))) {
+        if (read == ReadResult::Unreadable || (read != ReadResult::Read && SharedAccess::changedOnDisk(ws))) {
             marker.remove();
+            // The background retries keep quiet; a refused change says why.
+            if (read == ReadResult::Unreadable && failureKnown)
+                ws.inform(13, base::Icon::Error, ws.articleFilePath(), QStringLiteral("\n") + ws.articleReadFailure);
             return false;
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool SharedAccess::canwritenow(app::Workspace &ws)
+{
+    if (!openUpToDate(ws))
+        return false;
+    const QString path = ws.articleFilePath();
+    if (!ws.damagedFiles.of(path))
+        return true;
+    EndWriteMow(ws);
+    if (!ws.damagedFiles.askToSaveWhatWasRead(path, ws.translator, *ws.prompter))
+        return false;
+    if (const Change saved = saveWhatWasRead(ws); saved == Change::Refused || saved == Change::IoError)
+        return false;
+    if (!openUpToDate(ws))
+        return false;
+    if (!ws.damagedFiles.of(path))
+        return true;
+    EndWriteMow(ws);
+    return false;
+}
+
+SharedAccess::Change SharedAccess::saveWhatWasRead(app::Workspace &ws)
+{
+    const QString path = ws.articleFilePath();
+    if (!openPhase(ws, Phase::Write))
+        return Change::Refused;
+    Change result = Change::Cancelled;
+    // Only the file that was read is saved over: one changed since (a
+    // backup put back, another workstation's save) is read instead.
+    if (changedOnDisk(ws)) {
+        readArticleFile(ws, path);
+    } else if (ws.damagedFiles.of(path)) {
+        result = writeArticleFile(ws, path) == SaveResult::Saved ? Change::Saved : Change::IoError;
+        if (result == Change::Saved) {
+            ws.damagedFiles.cleared(path);
+            ws.addProtocolLine(ws.translator.translate(QStringLiteral("Beschädigte Datei durch das Gelesene ersetzt: "))
+                               + path);
+        }
+    }
+    EndWriteMow(ws);
+    return result;
+}
+
+bool SharedAccess::waitingCannotHelp(const app::Workspace &ws)
+{
+    return ws.kownfileage == base::FileStamp::unknown() || ws.damagedFiles.of(ws.articleFilePath());
 }
 
 void SharedAccess::EndWriteMow(app::Workspace &ws)

@@ -1,5 +1,7 @@
 #include "core/base/atomic_file.h"
 
+#include "core/base/work_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -132,6 +135,68 @@ private:
     int fd_ = -1;
 };
 
+// The file a path names: a symbolic link is followed to the file it points
+// to (also one that does not exist yet), so that a link the user keeps to a
+// file elsewhere stays a link and the file behind it gets the data.
+QString followLinks(const QString &path)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            return current;
+        current = QFileInfo(next).absoluteFilePath();
+    }
+    return current;
+}
+
+// A FIFO, a terminal or another device cannot be replaced: it gets the data
+// in file order, written straight into it. A FIFO nobody reads from is
+// refused rather than waited for.
+AtomicFile::Result writeDirectly(const QString &path, const QByteArray &target,
+                                 const std::function<bool(const AtomicFile::PieceWriter &)> &produce)
+{
+    QByteArray whole;
+    std::mutex guard;
+    const bool produced = produce([&](qint64 offset, QByteArrayView bytes) {
+        const std::lock_guard lock(guard);
+        if (whole.size() < offset + bytes.size())
+            whole.resize(offset + bytes.size());
+        std::memcpy(whole.data() + offset, bytes.data(), std::size_t(bytes.size()));
+        return true;
+    });
+    if (!produced)
+        return failure(EIO, path);
+    const int fd = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return failure(errno, path);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const char *p = whole.constData();
+    qsizetype left = whole.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t n = ::write(fd, p, std::size_t(left));
+        if (n > 0) {
+            p += n;
+            left -= n;
+        } else if (n == 0 || errno != EINTR) {
+            error = n == 0 ? EIO : errno;
+        }
+    }
+    ::close(fd);
+    return error == 0 ? AtomicFile::Result{true, {}} : failure(error, path);
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
 
 AtomicFile::Result AtomicFile::write(const QString &path, QByteArrayView data)
@@ -141,14 +206,34 @@ AtomicFile::Result AtomicFile::write(const QString &path, QByteArrayView data)
 
 AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bool(const PieceWriter &)> &produce)
 {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    QByteArray work = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    const QString targetPath = followLinks(path);
+    const QByteArray targetName = QFile::encodeName(targetPath);
+    struct stat old {};
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return failure(EISDIR, path);
+    if (exists && !S_ISREG(old.st_mode))
+        return writeDirectly(path, targetName, produce);
+    // Replacing a file is a matter of the folder's permissions; a file the
+    // user may not write, or that was made read-only, keeps its contents.
+    if (exists && (::access(targetName.constData(), W_OK) != 0 || (old.st_mode & 0222) == 0))
+        return {false, path + QStringLiteral(": the file is read-only")};
+
+    WorkFiles::removeLeftovers(targetPath);
+    QByteArray work = WorkFiles::pattern(targetPath);
     const int fd = ::mkostemp(work.data(), O_CLOEXEC);
-    if (fd >= 0)
-        ::fchmod(fd, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
     if (fd < 0)
         return failure(errno, QFile::decodeName(work));
+    WorkFiles::hold(fd);
+    if (exists) {
+        // Other workstations' users keep their access: the new file gets
+        // the old one's permissions and, where we may set it, its group.
+        ::fchmod(fd, old.st_mode & 0777);
+        if (old.st_gid != ::getegid())
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
+    } else {
+        ::fchmod(fd, 0666 & ~currentUmask());
+    }
 
     // The first error is the one reported.
     std::atomic<int> writeError = 0;
@@ -167,8 +252,7 @@ AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bo
     const bool produced = produce(put);
     if (!produced && writeError == 0)
         writeError = EIO;  // the data could not be made whole
-    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    OldFileRelease old(fd, targetName);
+    OldFileRelease oldFile(fd, targetName);
     if (writeError != 0 || ::fsync(fd) != 0) {
         const int error = writeError != 0 ? writeError.load() : errno;
         ::close(fd);
@@ -185,7 +269,7 @@ AtomicFile::Result AtomicFile::write(const QString &path, const std::function<bo
         ::unlink(work.constData());
         return failure(error, path);
     }
-    old.replaced();
+    oldFile.replaced();
     return {true, {}};
 }
 

@@ -10,6 +10,11 @@ namespace morvane::base {
 // Whole-file writes that never leave a short file: the data goes to a work
 // file in the same folder, is flushed to disk, and then replaces the target
 // with one rename. On failure the target is untouched and the work file gone.
+//
+// The path is taken as the user means it: a symbolic link is written
+// through to its file, a FIFO or device gets the data directly, a folder is
+// refused. The replacement keeps the old file's permissions and group; a
+// file that is read-only, or that we may not write, is refused.
 class AtomicFile {
 public:
     struct Result {

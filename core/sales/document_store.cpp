@@ -54,29 +54,52 @@ DocumentStore::LoadResult DocumentStore::readFile()
         knownVersion_ = version;
         return LoadResult::Missing;
     }
-    auto parsed = SaveDat::parse(*bytes);
-    if (!parsed) {
+    auto parsed = SaveDat::read(*bytes);
+    if (parsed.damagedAt)
+        ws_.damagedFiles.found(path(kFileName), *parsed.damagedAt, ws_.clock.now(), ws_.translator, *ws_.prompter,
+                               false);
+    else
+        ws_.damagedFiles.cleared(path(kFileName));
+    if (!parsed.file) {
         readOnly_ = true;
         return LoadResult::Unreadable;
     }
-    file_ = std::move(*parsed);
-    readOnly_ = false;
+    // A damaged file shows what it holds up to the damage, read-only.
+    file_ = std::move(*parsed.file);
+    readOnly_ = parsed.damagedAt.has_value();
     knownVersion_ = version;
-    return LoadResult::Loaded;
+    return readOnly_ ? LoadResult::Damaged : LoadResult::Loaded;
 }
 
 void DocumentStore::informUnreadable()
 {
-    ws_.inform(245, base::Icon::Error, {},
-               QStringLiteral("\n") + ws_.translator.translate(QStringLiteral(
-                   "Die Datei save.dat ist beschädigt. Sie wird nicht überschrieben; die Rechnungen können nur angesehen werden.")));
+    QString text = ws_.translator.translate(QStringLiteral(
+        "Die Datei save.dat ist beschädigt. Sie wird nicht überschrieben; die Rechnungen können nur angesehen werden."));
+    if (const QString where = ws_.damagedFiles.describe(path(kFileName), ws_.translator); !where.isEmpty())
+        text += u'\n' + where;
+    ws_.damagedFiles.markTold(path(kFileName));
+    ws_.inform(245, base::Icon::Error, {}, u'\n' + text);
+}
+
+bool DocumentStore::mayReplaceDamaged()
+{
+    // With nothing read there is nothing to keep: only a backup helps.
+    if (!ws_.damagedFiles.of(path(kFileName)) || file_ == DocumentFile()) {
+        informUnreadable();
+        return false;
+    }
+    if (!ws_.damagedFiles.askToSaveWhatWasRead(path(kFileName), ws_.translator, *ws_.prompter))
+        return false;
+    ws_.damagedFiles.cleared(path(kFileName));
+    readOnly_ = false;
+    return true;
 }
 
 DocumentStore::LoadResult DocumentStore::load()
 {
     const bool wasReadOnly = readOnly_;
     const LoadResult result = readFile();
-    if (result == LoadResult::Unreadable && !wasReadOnly)
+    if ((result == LoadResult::Unreadable || result == LoadResult::Damaged) && !wasReadOnly)
         informUnreadable();
     return result;
 }
@@ -116,10 +139,12 @@ DocumentStore::Change DocumentStore::change(const std::function<bool(DocumentFil
 {
     if (!opened_)
         return Change::NotCurrent;
-    if (readOnly_) {
-        informUnreadable();
+    // A file put back from a backup reads whole again. Asked before the
+    // marker is claimed: nobody waits while the user reads.
+    if (readOnly_)
+        readFile();
+    if (readOnly_ && !mayReplaceDamaged())
         return Change::ReadOnly;
-    }
     // Only a marker held by another workstation is worth waiting for; a
     // folder where no marker can be made stays so.
     if (const Change claimed = claimMarker(); claimed != Change::Saved)
@@ -127,13 +152,14 @@ DocumentStore::Change DocumentStore::change(const std::function<bool(DocumentFil
     const base::MarkerFile marker(path(kMarkerName));
     if (versionOnDisk() != knownVersion_) {
         const LoadResult read = readFile();
-        if (read == LoadResult::Unreadable || versionOnDisk() != knownVersion_) {
+        const bool unusable = read == LoadResult::Unreadable || read == LoadResult::Damaged;
+        if (unusable || versionOnDisk() != knownVersion_) {
             marker.remove();
-            if (read == LoadResult::Unreadable)
+            if (unusable)
                 informUnreadable();
             else
                 ws_.inform(245, base::Icon::Error);
-            return read == LoadResult::Unreadable ? Change::ReadOnly : Change::NotCurrent;
+            return unusable ? Change::ReadOnly : Change::NotCurrent;
         }
     }
     DocumentFile changed = file_;

@@ -25,9 +25,12 @@ public:
 
     explicit DocumentStore(app::Workspace &ws) : ws_(ws) {}
 
-    enum class LoadResult { Loaded, Missing, Unreadable };
+    // Damaged: read up to a group that did not read whole (see DamagedFiles);
+    // what was read is shown, read-only.
+    enum class LoadResult { Loaded, Missing, Unreadable, Damaged };
     // Reads "save.dat" and keeps the version read before it. An unreadable
-    // file is reported once and makes the store read-only until it reads.
+    // or damaged file is reported once and makes the store read-only until
+    // it reads whole, or until the user chooses to save what was read.
     LoadResult load();
 
     const DocumentFile &file() const { return file_; }
@@ -56,6 +59,9 @@ private:
     Change claimMarker();
     LoadResult readFile();
     void informUnreadable();
+    // The store is read-only: the user may choose to save what was read of
+    // a damaged file over it (true), which lets this change go on.
+    bool mayReplaceDamaged();
 
     app::Workspace &ws_;
     DocumentFile file_;

@@ -23,15 +23,39 @@ const QDateTime &dayZero()
 struct In {
     base::BinaryReader r;
     bool ok = true;
+    qsizetype failedAt = 0;
 
+    void fail()
+    {
+        if (ok)
+            failedAt = r.position();
+        ok = false;
+    }
     template <typename T>
     T take(std::optional<T> v)
     {
         if (!v) {
-            ok = false;
+            fail();
             return T();
         }
         return *v;
+    }
+    // A price, quantity or rate: no program writes NaN, infinity, or
+    // amounts no business deals in; such bytes are not what was saved.
+    double amount()
+    {
+        const double v = real();
+        if (ok && (!std::isfinite(v) || std::abs(v) > 1e12 || (v != 0 && std::abs(v) < 1e-9)))
+            fail();
+        return v;
+    }
+    // A date as a day number; zero for none.
+    double day()
+    {
+        const double v = real();
+        if (ok && !(v > -700000 && v < 3000000))
+            fail();
+        return v;
     }
     QString text() { return take(r.readText()); }
     QString wide() { return take(r.readWideText()); }
@@ -45,7 +69,7 @@ struct In {
     {
         const std::int32_t n = int32();
         if (!ok || n < 0 || qsizetype(n) > r.remaining() / minimumSize) {
-            ok = false;
+            fail();
             return 0;
         }
         return n;
@@ -65,7 +89,7 @@ struct In {
         if (ok) {
             const auto bytes = r.readBytes(n);
             if (!bytes)
-                ok = false;
+                fail();
             else
                 f.face = base::Cp1252::decode(*bytes);
         }
@@ -123,6 +147,11 @@ QDateTime fromDayNumber(double days)
 
 std::optional<DocumentFile> SaveDat::parse(QByteArrayView bytes)
 {
+    return read(bytes).file;
+}
+
+SaveDat::Read SaveDat::read(QByteArrayView bytes)
+{
     DocumentFile file;
     In in{base::BinaryReader(bytes)};
 
@@ -135,8 +164,8 @@ std::optional<DocumentFile> SaveDat::parse(QByteArrayView bytes)
         d.fax = in.text();
         d.email = in.text();
         d.text = in.text();
-        d.date = in.real();
-        d.paidDate = in.real();
+        d.date = in.day();
+        d.paidDate = in.day();
         d.reserved1 = in.real();
         d.reserved2 = in.real();
         const std::int32_t positions = in.count(kMinPosition);
@@ -145,9 +174,9 @@ std::optional<DocumentFile> SaveDat::parse(QByteArrayView bytes)
             pos.unit = in.text();
             pos.articleNumber = in.text();
             pos.description = in.text();
-            pos.vatRate = in.real();
-            pos.price = in.real();
-            pos.quantity = in.real();
+            pos.vatRate = in.amount();
+            pos.price = in.amount();
+            pos.quantity = in.amount();
             d.positions.push_back(std::move(pos));
         }
         file.documents.push_back(std::move(d));
@@ -158,8 +187,8 @@ std::optional<DocumentFile> SaveDat::parse(QByteArrayView bytes)
         a.unit = in.text();
         a.articleNumber = in.text();
         a.description = in.text();
-        a.vatRate = in.real();
-        a.price = in.real();
+        a.vatRate = in.amount();
+        a.price = in.amount();
         file.articles.push_back(std::move(a));
     }
     DocumentSettings &s = file.settings;
@@ -169,25 +198,29 @@ std::optional<DocumentFile> SaveDat::parse(QByteArrayView bytes)
     for (double *f : {&s.marginLeftRight, &s.marginTopBottom, &s.addressFromTop, &s.addressFromLeft, &s.lineWidth})
         *f = in.real();
     if (!in.ok)
-        return std::nullopt;
+        return {std::nullopt, in.failedAt};
 
-    // Later groups: each applies only when read whole.
+    // Later groups: each applies only when read whole; one that begins and
+    // does not end is damage, and reading stops there.
+    std::optional<qsizetype> damagedAt;
     const std::size_t D = file.documents.size();
-    auto group = [&](const std::function<void(In &, DocumentFile &)> &read) {
+    auto group = [&](const std::function<void(In &, DocumentFile &)> &readGroup) {
         if (in.r.atEnd())
             return false;
         In attempt = in;
         DocumentFile changed = file;
-        read(attempt, changed);
-        if (!attempt.ok)
+        readGroup(attempt, changed);
+        if (!attempt.ok) {
+            damagedAt = in.r.position();
             return false;
+        }
         in = attempt;
         file = std::move(changed);
         return true;
     };
     auto sameCount = [&](In &g) {
         if (g.ok && std::size_t(g.int32()) != D)
-            g.ok = false;
+            g.fail();
         return g.ok;
     };
     const std::function<void(In &, DocumentFile &)> groups[] = {
@@ -240,7 +273,7 @@ std::optional<DocumentFile> SaveDat::parse(QByteArrayView bytes)
         [](In &g, DocumentFile &f) {
             for (Document &d : f.documents) {
                 if (!g.ok || std::size_t(g.int32()) != d.positions.size()) {
-                    g.ok = false;
+                    g.fail();
                     return;
                 }
                 for (Position &p : d.positions) {
@@ -275,14 +308,14 @@ std::optional<DocumentFile> SaveDat::parse(QByteArrayView bytes)
                 for (Document &d : f.documents) {
                     d.einvoice.buyerReference = g.wide();
                     d.einvoice.buyerEmail = g.wide();
-                    d.einvoice.dueDate = g.real();
+                    d.einvoice.dueDate = g.day();
                 }
         },
     };
-    for (const auto &read : groups)
-        if (!group(read))
+    for (const auto &readGroup : groups)
+        if (!group(readGroup))
             break;
-    return file;
+    return {std::move(file), damagedAt};
 }
 
 QByteArray SaveDat::write(const DocumentFile &file)

@@ -15,8 +15,16 @@ namespace morvane::sales {
 // documents, is dropped as a whole and reading stops there.
 class SaveDat {
 public:
-    // nullopt when even the first three groups cannot be read: such a file
-    // must never be written over.
+    struct Read {
+        // nullopt when even the first three groups cannot be read.
+        std::optional<DocumentFile> file;
+        // Where a group began that did not read whole (cut off, a count
+        // that does not match, a price or quantity that is no number): the
+        // file is damaged there and must not be saved over unasked.
+        std::optional<qsizetype> damagedAt;
+    };
+    static Read read(QByteArrayView bytes);
+    // What `read` gives, without where it is damaged.
     static std::optional<DocumentFile> parse(QByteArrayView bytes);
     static QByteArray write(const DocumentFile &file);
 };

@@ -5,6 +5,7 @@
 #include "core/base/binary_writer.h"
 #include "core/base/cp1252.h"
 
+#include <cmath>
 #include <functional>
 
 namespace morvane::settings {
@@ -36,8 +37,11 @@ public:
         BinaryReader attempt = in_;
         const Options before = options_;
         if (!read(attempt)) {
+            // A group that begins and does not end is damage; a file that
+            // ends between groups is an older version's.
             options_ = before;
             ended_ = true;
+            damagedAt_ = in_.position();
             return false;
         }
         in_ = attempt;
@@ -46,11 +50,13 @@ public:
     }
 
     int count() const { return count_; }
+    std::optional<qsizetype> damagedAt() const { return damagedAt_; }
 
 private:
     BinaryReader in_;
     Options &options_;
     bool ended_ = false;
+    std::optional<qsizetype> damagedAt_;
     int count_ = 0;
 };
 
@@ -58,6 +64,16 @@ template <typename T>
 bool into(std::optional<T> value, T &target)
 {
     if (!value)
+        return false;
+    target = *value;
+    return true;
+}
+
+// Money and rates: no program writes NaN, infinity or amounts beyond any
+// till; such a value means the bytes are not what was saved.
+bool into(std::optional<double> value, double &target)
+{
+    if (!value || !std::isfinite(*value) || std::abs(*value) > 1e12)
         return false;
     target = *value;
     return true;
@@ -263,6 +279,7 @@ OptionsFile::Loaded OptionsFile::parse(QByteArrayView bytes, i18n::Dictionary &d
         && groups.group([&](BinaryReader &in) { return into(in.readText(), o.predefinedStoragePlaces); })
         && groups.group([&](BinaryReader &in) { return switches(in, 16, 27); });
     loaded.groupsRead = groups.count();
+    loaded.damagedAt = groups.damagedAt();
     return loaded;
 }
 

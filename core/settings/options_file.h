@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 namespace morvane::settings {
 
 // The file layout of "options.dat". It grew by appending groups: a reader
@@ -19,6 +21,11 @@ public:
         Options options;
         bool dictionaryChanged = false;
         int groupsRead = 0;
+        // Where a group began that did not read whole (cut off, a count
+        // that does not fit, a sum that is no number): the file is damaged.
+        std::optional<qsizetype> damagedAt;
+        // The administrator password is in the second group.
+        bool passwordRead() const { return groupsRead >= 2; }
     };
 
     // Warehouse names found in the file are put into the dictionary.

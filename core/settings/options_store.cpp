@@ -8,6 +8,11 @@
 
 namespace morvane::settings {
 
+QString OptionsStore::path(const app::Workspace &ws)
+{
+    return ws.dataFile(QStringLiteral("options.dat"));
+}
+
 namespace {
 
 struct FileRead {
@@ -27,16 +32,44 @@ FileRead readFile(const QString &path, i18n::Dictionary &dictionary)
     return {false, OptionsFile::parse(bytes, dictionary)};
 }
 
-}  // namespace
-
-QString OptionsStore::path(const app::Workspace &ws)
+// Damage of the data folder's file is kept in the workspace; a file that
+// exists but gave no password leaves the administrator menu closed.
+void noteCondition(app::Workspace &ws, const QString &filePath, const FileRead &file, bool announce)
 {
-    return ws.dataFile(QStringLiteral("options.dat"));
+    ws.adminPasswordUnknown = file.unreadable || (file.loaded && !file.loaded->passwordRead());
+    if (file.loaded && file.loaded->damagedAt)
+        ws.damagedFiles.found(filePath, *file.loaded->damagedAt, ws.clock.now(), ws.translator, *ws.prompter,
+                              announce);
+    else if (!file.unreadable)
+        ws.damagedFiles.cleared(filePath);
 }
+
+// Saving over a damaged options file writes back only what was read: the
+// user decides. Not where the administrator password was lost with the
+// damage: saving would open the administrator menu to everyone.
+bool mayReplaceDamaged(app::Workspace &ws)
+{
+    const QString filePath = OptionsStore::path(ws);
+    if (ws.adminPasswordUnknown) {
+        ws.prompter->inform({0, ws.damagedFiles.describe(filePath, ws.translator), {}, base::Icon::Error});
+        ws.damagedFiles.markTold(filePath);
+        return false;
+    }
+    if (!ws.damagedFiles.askToSaveWhatWasRead(filePath, ws.translator, *ws.prompter))
+        return false;
+    ws.damagedFiles.cleared(filePath);
+    ws.addProtocolLine(ws.translator.translate(QStringLiteral("Beschädigte Datei durch das Gelesene ersetzt: "))
+                       + filePath);
+    return true;
+}
+
+}  // namespace
 
 void OptionsStore::LoadOptions(app::Workspace &ws)
 {
-    const auto loaded = readFile(path(ws), ws.dictionary).loaded;
+    const FileRead file = readFile(path(ws), ws.dictionary);
+    noteCondition(ws, path(ws), file, true);
+    const auto &loaded = file.loaded;
     ws.options = loaded ? loaded->options : Options();
     ws.optionsAsLoaded = ws.options;
     ws.translator.setLanguage(ws.options.language);
@@ -74,8 +107,11 @@ bool OptionsStore::SaveOptionsUnder(app::Workspace &ws, const QString &filePath)
         ws.inform(12, base::Icon::Error, filePath, QStringLiteral("\n") + written.error);
         return false;
     }
-    if (QFileInfo(filePath).absoluteFilePath() == QFileInfo(path(ws)).absoluteFilePath())
+    if (QFileInfo(filePath).absoluteFilePath() == QFileInfo(path(ws)).absoluteFilePath()) {
         ws.optionsAsLoaded = ws.options;
+        ws.damagedFiles.cleared(filePath);
+        ws.adminPasswordUnknown = false;
+    }
     return true;
 }
 
@@ -90,6 +126,9 @@ bool OptionsStore::SaveOptions(app::Workspace &ws)
         ws.inform(13, base::Icon::Error, path(ws));
         return false;
     }
+    noteCondition(ws, path(ws), file, false);
+    if (ws.damagedFiles.of(path(ws)) && !mayReplaceDamaged(ws))
+        return false;
     const auto &current = file.loaded;
     const Options merged = current ? OptionsFile::merge(ws.optionsAsLoaded, ws.options, current->options) : ws.options;
     const auto written = base::AtomicFile::write(path(ws), OptionsFile::serialize(merged, ws.dictionary));

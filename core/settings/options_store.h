@@ -8,12 +8,16 @@ namespace morvane::settings {
 class OptionsStore {
 public:
     // A missing or unreadable file keeps the defaults; warehouse names found
-    // in it go into the dictionary.
+    // in it go into the dictionary. A damaged file gives what it holds up to
+    // the damage and is marked damaged (see DamagedFiles); one that exists
+    // without a readable administrator password keeps the administrator
+    // menu closed.
     static void LoadOptions(app::Workspace &ws);
     // Writes what this workstation changed since it loaded the file over
     // what the file holds now, so another workstation's change of the
     // password or a switch is not reverted. A failed write is reported; a
-    // file that exists but cannot be read is reported and left as it is.
+    // file that exists but cannot be read is reported and left as it is; a
+    // damaged one is saved over only when the user agrees.
     static bool SaveOptions(app::Workspace &ws);
     static QString path(const app::Workspace &ws);
 

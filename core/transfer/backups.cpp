@@ -206,13 +206,14 @@ std::optional<BackupKind> backupKindNamed(const QString &name)
 bool isCompleteBackup(BackupKind kind, QByteArrayView bytes)
 {
     switch (kind) {
-    case BackupKind::Articles:
-        return !bytes.isEmpty()
-               && articles::ArticleFile::parse(bytes, articles::ArticleFileSettings()).blocksRead
-                      == articles::ArticleFile::kBlockCount;
+    case BackupKind::Articles: {
+        const auto content = articles::ArticleFile::parse(bytes, articles::ArticleFileSettings());
+        return !bytes.isEmpty() && content.blocksRead == articles::ArticleFile::kBlockCount && !content.damagedAt;
+    }
     case BackupKind::Options: {
         i18n::Dictionary scratch;
-        return settings::OptionsFile::parse(bytes, scratch).groupsRead == fullOptionGroups();
+        const auto loaded = settings::OptionsFile::parse(bytes, scratch);
+        return loaded.groupsRead == fullOptionGroups() && !loaded.damagedAt;
     }
     case BackupKind::Journal:
     case BackupKind::Links:
@@ -297,6 +298,9 @@ BackupOutcome restoreBackup(app::Workspace &ws, BackupKind kind, const QString &
 
     switch (kind) {
     case BackupKind::Articles: {
+        // Putting a backup back is how a damaged article file is mended:
+        // it replaces the file whole, so it is not asked about.
+        ws.damagedFiles.cleared(ws.articleFilePath());
         bool readOk = false;
         const auto change = articles::SharedAccess::inWritePhase(ws, [&] {
             readOk = articles::readArticleFile(ws, source) == articles::ReadResult::Read;

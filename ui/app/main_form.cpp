@@ -515,7 +515,7 @@ void TMainForm::FormShow()
     setWindowTitle(oldmaincaption_ + QStringLiteral(" - ") + warehouses::warehouseName(ws_->translator, ws_->files.alagernr));
     if (memoHeight_ > 0)
         Splitter1->setSizes({std::max(1, Splitter1->height() - memoHeight_), memoHeight_});
-    statusBar()->showMessage(ws_->translator.translate(QStringLiteral("Datenbankverzeichnis: ")) + ws_->folders.progpath);
+    showReadState();
     const QList<QWidget *> windows{articleActions_->NeuerArtikelForm(), userActions_->EinloggenForm(),
                                    userActions_->AdminPassForm(), userActions_->BenutzerVerwaltungForm()};
     for (QWidget *window : windows) {
@@ -593,6 +593,17 @@ void TMainForm::ColumnResized(int column, int, int newWidth)
     ws_->articleSettings.fieldWidths[field] = newWidth;
 }
 
+void TMainForm::showReadState()
+{
+    // A file that cannot be read is told once in a message; until it reads
+    // again the status bar says so, while the list keeps trying.
+    if (!ws_->articleReadFailure.isEmpty())
+        statusBar()->showMessage(ws_->translator.translate(QStringLiteral("Artikeldatei nicht lesbar, neuer Versuch läuft: "))
+                                 + ws_->articleFilePath() + QStringLiteral(" (") + ws_->articleReadFailure + u')');
+    else
+        statusBar()->showMessage(ws_->translator.translate(QStringLiteral("Datenbankverzeichnis: ")) + ws_->folders.progpath);
+}
+
 void TMainForm::Timer2Timer()
 {
     // While somebody logs in, the list waits.
@@ -606,7 +617,9 @@ void TMainForm::Timer2Timer()
     const int scroll = ListView1->verticalScrollBar()->value();
     if (QFile::exists(ws_->markerPath()))
         return;  // another workstation is busy; try again next time
-    if (OpenFile(*ws_) != ReadResult::Read)
+    const ReadResult read = OpenFile(*ws_);
+    showReadState();
+    if (read != ReadResult::Read)
         return;
     reloadList();
     const int rows = model_->rowCount();

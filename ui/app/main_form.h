@@ -84,6 +84,8 @@ public:
     // Re-reads the article file keeping the selected row and scroll position
     // (the change detection of Timer2).
     void Timer2Timer();
+    // The status bar: the data folder, or that the article file cannot be read.
+    void showReadState();
 
     // The automatic export and backups when the window closes; skipped by
     // "Beenden ohne automatischen Export".

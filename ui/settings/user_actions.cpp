@@ -226,6 +226,15 @@ void UserActions::AusloggenBtnClick()
 
 bool UserActions::IsAdmin()
 {
+    // A password that could not be read is not "no password".
+    if (ws_.adminPasswordUnknown) {
+        ws_.prompter->inform({0,
+                              ws_.translator.translate(QStringLiteral(
+                                  "Das Administratorpasswort kann nicht gelesen werden, weil die Datei options.dat "
+                                  "beschädigt oder nicht lesbar ist. Bitte spielen Sie eine Sicherung zurück.")),
+                              {}, base::Icon::Error});
+        return false;
+    }
     if (ws_.options.adminPassword.isEmpty())
         return true;
     adminPass_->Edit1->clear();

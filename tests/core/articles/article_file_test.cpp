@@ -398,3 +398,45 @@ TEST(ColumnMap, StoredMapsThatCannotBeTrustedAreReset)
     EXPECT_EQ(map.at(60), 60);
     EXPECT_EQ(map.inverseAt(38), 0);
 }
+
+TEST(ArticleFile, OnlyAFileThatEndsBetweenBlocksIsAnOlderFileEveryOtherCutIsDamage)
+{
+    const QByteArray full = roundTrip(generateSampleArticles(20, 3), ArticleFileSettings());
+    ASSERT_FALSE(ArticleFile::parse(full, ArticleFileSettings()).damagedAt);
+    // Every block of this file holds bytes, so the cuts that read as an
+    // older version's file are exactly the block ends, one per block.
+    int wholeBlocks = 0;
+    for (qsizetype cut = 1; cut <= full.size(); ++cut) {
+        const ArticleFileContent c = ArticleFile::parse(full.left(cut), ArticleFileSettings());
+        if (!c.damagedAt) {
+            ++wholeBlocks;
+            ASSERT_EQ(c.blocksRead, wholeBlocks) << "cut at " << cut;
+        } else {
+            ASSERT_LE(*c.damagedAt, cut);
+        }
+    }
+    EXPECT_EQ(wholeBlocks, ArticleFile::kBlockCount);
+}
+
+TEST(ArticleFile, CountsThatDoNotFitAreDamage)
+{
+    const struct {
+        const char *why;
+        std::int32_t articles;
+        int rowsWritten;
+    } cases[] = {
+        {"more articles claimed than there are", 3, 2},
+        {"a negative article count", -4, 2},
+    };
+    for (const auto &c : cases) {
+        BinaryWriter w;
+        w.writeInt32(c.articles);
+        for (int r = 0; r < c.rowsWritten; ++r)
+            for (const char *text : {"A", "1", "1", ""})
+                w.writeText(QString::fromUtf8(text));
+        EXPECT_TRUE(ArticleFile::parse(w.data(), ArticleFileSettings()).damagedAt) << c.why;
+    }
+    BinaryWriter empty;
+    empty.writeInt32(0);
+    EXPECT_FALSE(ArticleFile::parse(empty.data(), ArticleFileSettings()).damagedAt) << "an empty list is no damage";
+}

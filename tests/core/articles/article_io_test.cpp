@@ -1,5 +1,7 @@
 #include "core/articles/article_io.h"
 #include "core/articles/shared_access.h"
+#include "core/articles/article_file.h"
+#include "core/articles/sample_articles.h"
 #include "core/base/marker_file.h"
 
 #include "support/child_process.h"
@@ -8,9 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -178,9 +183,15 @@ TEST(SharedAccess, UnreadableArticleFileRefusesEveryChange)
     const int child = test::runInChild([&] {
         base::ScriptedPrompter prompter;
         app::Workspace ws(t.ws->folders, t.clock, prompter);
-        prompter.expectInform(13).expectInform(13).expectInform(13);
+        // Told once when it is first found, and again only when a change
+        // is refused; the change detection's retries keep quiet.
+        prompter.expectInform(13).expectInform(13);
         if (OpenFile(ws) != ReadResult::Unreadable)
             return 1;
+        for (int tick = 0; tick < 3; ++tick) {
+            if (SharedAccess::IstDBAktuell(ws))
+                return 3;
+        }
         const auto change = SharedAccess::inWritePhase(ws, [&] {
             ws.articles.push_back(makeArticle(QStringLiteral("neu")));
             return true;
@@ -307,4 +318,141 @@ TEST(SharedAccess, FailedSaveTakesTheChangeBack)
     ASSERT_EQ(SaveFile(*t.ws), SaveResult::Saved);
     EXPECT_EQ(test::readAll(t.ws->articleFilePath()), before);
     EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+}
+
+namespace {
+
+// Three articles saved, then the file cut inside its last article's name
+// block, as a copy broken off half-way leaves it.
+QByteArray damagedArticleFile(TempWorkspace &t)
+{
+    t.ws->articles = {makeArticle(QStringLiteral("Erster")), makeArticle(QStringLiteral("Zweiter")),
+                      makeArticle(QStringLiteral("Dritter"))};
+    EXPECT_EQ(SaveFile(*t.ws), SaveResult::Saved);
+    QByteArray bytes = test::readAll(t.ws->articleFilePath());
+    bytes.truncate(bytes.indexOf("Dritter") + 3);
+    test::writeAll(t.ws->articleFilePath(), bytes);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(SharedAccess, DamagedArticleFileIsShownKeptAsACopyAndNeverSavedOverUnasked)
+{
+    TempWorkspace t;
+    const QByteArray damaged = damagedArticleFile(t);
+    base::ScriptedPrompter prompter;
+    app::Workspace ws(t.ws->folders, t.clock, prompter);
+    prompter.expectInform(0).expectAsk(0, base::Answer::No);
+    ASSERT_EQ(OpenFile(ws), ReadResult::Read);
+    ASSERT_GE(ws.articles.size(), 2u);
+    EXPECT_EQ(ws.articles[1].name, QStringLiteral("Zweiter")) << "what was read is shown";
+    const auto *damage = ws.damagedFiles.of(ws.articleFilePath());
+    ASSERT_TRUE(damage);
+    const QString copy = damage->keptCopy;
+    EXPECT_EQ(test::readAll(copy), damaged);
+    EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("lager.dat.damaged-20261211-120000"));
+    ASSERT_FALSE(prompter.shown().isEmpty());
+    const QString told = prompter.shown().first().text;
+    EXPECT_TRUE(told.contains(ws.articleFilePath()) && told.contains(QString::number(damage->at)) && told.contains(copy))
+        << qPrintable(told);
+
+    // A change asks first, with no phase held; "No" changes nothing.
+    const auto refused = SharedAccess::inWritePhase(ws, [&] {
+        ws.articles.push_back(makeArticle(QStringLiteral("neu")));
+        return true;
+    });
+    EXPECT_EQ(refused, SharedAccess::Change::Refused);
+    EXPECT_EQ(test::readAll(ws.articleFilePath()), damaged);
+    EXPECT_FALSE(QFile::exists(ws.markerPath()));
+    prompter.expectInform(0);
+    EXPECT_EQ(SaveFile(ws), SaveResult::Refused);
+    EXPECT_EQ(test::readAll(ws.articleFilePath()), damaged);
+
+    // Reading again (another start) keeps the one copy and says it once more.
+    base::ScriptedPrompter again;
+    app::Workspace next(t.ws->folders, t.clock, again);
+    again.expectInform(0).expectAsk(0, base::Answer::Yes);
+    ASSERT_EQ(OpenFile(next), ReadResult::Read);
+    EXPECT_EQ(next.damagedFiles.of(next.articleFilePath())->keptCopy, copy);
+
+    // "Yes": what was read is saved, and the change goes on.
+    const std::size_t read = next.articles.size();
+    const auto saved = SharedAccess::inWritePhase(next, [&] {
+        next.articles.push_back(makeArticle(QStringLiteral("neu")));
+        return true;
+    });
+    EXPECT_EQ(saved, SharedAccess::Change::Saved);
+    EXPECT_FALSE(next.damagedFiles.of(next.articleFilePath()));
+    const auto reread = ArticleFile::read(next.articleFilePath(), ArticleFileSettings());
+    ASSERT_TRUE(reread);
+    EXPECT_FALSE(reread->damagedAt);
+    EXPECT_EQ(reread->articles.size(), read + 1);
+    EXPECT_EQ(reread->articles.back().name, QStringLiteral("neu"));
+    EXPECT_EQ(test::readAll(copy), damaged);
+    EXPECT_TRUE(prompter.failures().isEmpty() && again.failures().isEmpty())
+        << qPrintable(prompter.failures().join(u'\n') + again.failures().join(u'\n'));
+}
+
+TEST(SharedAccess, ABackupPutBackMendsADamagedArticleFile)
+{
+    TempWorkspace t;
+    t.ws->articles = {makeArticle(QStringLiteral("A")), makeArticle(QStringLiteral("B"))};
+    ASSERT_EQ(SaveFileUnderName(*t.ws, t.path(QStringLiteral("sicherung.dat"))), SaveResult::Saved);
+    damagedArticleFile(t);
+    t.prompter.expectInform(0);
+    ASSERT_EQ(OpenFile(*t.ws), ReadResult::Read);
+    ASSERT_TRUE(t.ws->damagedFiles.of(t.ws->articleFilePath()));
+
+    // Copied back by hand: the next change reads it and is taken.
+    QFile::remove(t.ws->articleFilePath());
+    QFile::copy(t.path(QStringLiteral("sicherung.dat")), t.ws->articleFilePath());
+    const auto change = SharedAccess::inWritePhase(*t.ws, [&] {
+        t.ws->articles.push_back(makeArticle(QStringLiteral("C")));
+        return true;
+    });
+    EXPECT_EQ(change, SharedAccess::Change::Saved);
+    EXPECT_FALSE(t.ws->damagedFiles.of(t.ws->articleFilePath()));
+    EXPECT_EQ(t.ws->articles.size(), 3u);
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << qPrintable(t.prompter.failures().join(u'\n'));
+}
+
+TEST(ArticleIo, AFileShortenedWhileItIsReadIsReadAgainNeverCrashes)
+{
+    // Another program writes the file in place (a copy of a backup over it,
+    // a sync tool) while this workstation reads it.
+    TempWorkspace t;
+    const QByteArray large = ArticleFile::serialize(generateSampleArticles(60000, 7), ArticleFileSettings(),
+                                                    RenameGroup{3, {}}, {});
+    const QByteArray small = ArticleFile::serialize(generateSampleArticles(10, 7), ArticleFileSettings(),
+                                                    RenameGroup{3, {}}, {});
+    const QString path = t.ws->articleFilePath();
+    for (int round = 0; round < 20; ++round) {
+        test::writeAll(path, large);
+        std::atomic<bool> go = false;
+        std::thread writer([&] {
+            while (!go) {
+            }
+            QFile f(path);
+            if (f.open(QIODevice::ReadWrite)) {
+                f.resize(100000);  // shortened in place, under the reader
+                f.seek(0);
+                f.write(small);
+                f.resize(small.size());
+            }
+        });
+        go = true;
+        QString error;
+        const auto content = ArticleFile::read(path, ArticleFileSettings(), &error);
+        writer.join();
+        // Whichever state it caught, it is one state the file was in: the
+        // old one, the new one, or the old one cut short (told as damage).
+        if (content) {
+            if (!content->damagedAt)
+                EXPECT_TRUE(content->articles.size() == 60000u || content->articles.size() == 10u)
+                    << content->articles.size();
+        } else {
+            EXPECT_EQ(error, QStringLiteral("the file changed while it was read"));
+        }
+    }
 }

@@ -183,3 +183,40 @@ TEST_F(Store, AFailedWriteKeepsFileVersionAndDocuments)
 }
 
 }  // namespace
+
+TEST_F(Store, ADamagedFileShowsWhatWasReadAndIsSavedOverOnlyWhenTheUserSaysSo)
+{
+    {
+        DocumentStore writer(ws());
+        writer.load();
+        ASSERT_EQ(addDocument(writer, s("Erste GmbH")), DocumentStore::Change::Saved);
+        ASSERT_EQ(addDocument(writer, s("Zweite AG")), DocumentStore::Change::Saved);
+    }
+    const QString path = t.path(DocumentStore::kFileName);
+    QByteArray damaged = test::readAll(path);
+    damaged.chop(1);  // the last group ends early
+    test::writeAll(path, damaged);
+
+    DocumentStore store(ws());
+    t.prompter.expectInform(245);
+    EXPECT_EQ(store.load(), DocumentStore::LoadResult::Damaged);
+    ASSERT_EQ(store.file().documents.size(), 2u);
+    EXPECT_EQ(store.file().documents[1].billing.company, s("Zweite AG"));
+    EXPECT_TRUE(store.isReadOnly());
+    const QString told = t.prompter.shown().last().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("save.dat.damaged-20261211-120000"))) << qPrintable(told);
+
+    t.prompter.expectAsk(0, base::Answer::No);
+    EXPECT_EQ(addDocument(store), DocumentStore::Change::ReadOnly);
+    EXPECT_EQ(test::readAll(path), damaged);
+    EXPECT_FALSE(QFile::exists(t.path(DocumentStore::kMarkerName)));
+
+    t.prompter.expectAsk(0, base::Answer::Yes);
+    EXPECT_EQ(addDocument(store, s("Dritte KG")), DocumentStore::Change::Saved);
+    const SaveDat::Read back = SaveDat::read(test::readAll(path));
+    EXPECT_FALSE(back.damagedAt);
+    ASSERT_TRUE(back.file);
+    EXPECT_EQ(back.file->documents.size(), 3u);
+    EXPECT_EQ(test::readAll(t.path(QStringLiteral("save.dat.damaged-20261211-120000"))), damaged);
+    expectScriptFollowed();
+}

@@ -4,6 +4,8 @@
 
 #include "support/temp_workspace.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace morvane;
@@ -214,3 +216,46 @@ TEST(SaveDat, CountsThatDoNotFitTheRemainingBytesAreRefused)
 }
 
 }  // namespace
+
+TEST(SaveDat, AGroupCutPartWayOrAValueNoProgramWritesIsDamage)
+{
+    const DocumentFile f = everything();
+    const QByteArray full = SaveDat::write(f);
+    auto withDouble = [&](double from, double to) {
+        QByteArray bytes = full;
+        const QByteArray needle(reinterpret_cast<const char *>(&from), 8);
+        const qsizetype at = bytes.indexOf(needle);
+        EXPECT_GT(at, 0);
+        bytes.replace(at, 8, QByteArray(reinterpret_cast<const char *>(&to), 8));
+        return bytes;
+    };
+    // Without its last group the file is an older version's.
+    DocumentFile older = f;
+    for (Document &d : older.documents)
+        d.einvoice = {};
+    const QByteArray olderBytes = SaveDat::write(older);
+    const qsizetype lastGroup = 4 + qsizetype(f.documents.size()) * (4 + 4 + 8);
+    const struct {
+        const char *why;
+        QByteArray bytes;
+        bool damaged;
+        bool documentsShown;
+    } cases[] = {
+        {"whole", full, false, true},
+        {"an older file without the last group", olderBytes.left(olderBytes.size() - lastGroup), false, true},
+        {"last byte missing", full.left(full.size() - 1), true, true},
+        {"cut inside the document numbers", full.left(full.indexOf("P6300000") + 3), true, true},
+        {"price is no number", withDouble(11.9, std::numeric_limits<double>::quiet_NaN()), true, false},
+        {"quantity is infinite", withDouble(1.5, std::numeric_limits<double>::infinity()), true, false},
+        {"quantity beyond any stock", withDouble(1.5, 1e300), true, false},
+        {"quantity too small to be one", withDouble(1.5, 1e-300), true, false},
+        {"VAT rate is no number", withDouble(19, std::numeric_limits<double>::quiet_NaN()), true, false},
+    };
+    for (const auto &c : cases) {
+        const SaveDat::Read read = SaveDat::read(c.bytes);
+        EXPECT_EQ(read.damagedAt.has_value(), c.damaged) << c.why;
+        EXPECT_EQ(read.file.has_value(), c.documentsShown) << c.why;
+        if (read.damagedAt)
+            EXPECT_LT(*read.damagedAt, c.bytes.size()) << c.why;
+    }
+}

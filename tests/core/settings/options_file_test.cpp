@@ -4,6 +4,8 @@
 
 #include "support/temp_workspace.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace morvane;
@@ -185,4 +187,76 @@ TEST(OptionsStore, OptionsKeptUnderAnotherFileNameComeBackOverTheCurrentOnes)
     a.prompter.expectInform(12);
     EXPECT_FALSE(OptionsStore::SaveOptionsUnder(ws, a.path(QStringLiteral("kein/ordner/options.dat"))));
     EXPECT_TRUE(a.prompter.finished());
+}
+
+TEST(OptionsStore, ADamagedFileIsNeverSavedOverUnaskedAndNeverLosesThePassword)
+{
+    i18n::Dictionary dictionary;
+    const QByteArray full = OptionsFile::serialize(sampleOptions(), dictionary);
+    // The first groups end after the language (4 bytes), the eleven
+    // switches and the two password texts.
+    const qsizetype passwordEnd = 4 + 11 + 2 * (4 + sampleOptions().adminPassword.size());
+    const qsizetype cashAt = passwordEnd + 1;  // after the twelfth switch
+    QByteArray nanCash = full;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    nanCash.replace(cashAt, 8, QByteArray(reinterpret_cast<const char *>(&nan), 8));
+    ASSERT_EQ(full.mid(cashAt, 8), QByteArray::fromHex("0000000000002940")) << "12.5";
+    const struct {
+        const char *why;
+        QByteArray bytes;
+        bool damaged;
+        bool passwordKnown;
+    } cases[] = {
+        {"cut inside the password", full.left(20), true, false},
+        {"cut inside a later group", full.left(cashAt + 5), true, true},
+        {"cash balance is no number", nanCash, true, true},
+        {"an older file, ending after a group", full.left(passwordEnd + 1), false, true},
+        {"whole", full, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        test::TempWorkspace t;
+        const QString path = OptionsStore::path(*t.ws);
+        test::writeAll(path, c.bytes);
+        if (c.damaged)
+            t.prompter.expectInform(0);
+        OptionsStore::LoadOptions(*t.ws);
+        EXPECT_EQ(bool(t.ws->damagedFiles.of(path)), c.damaged);
+        EXPECT_EQ(t.ws->adminPasswordUnknown, !c.passwordKnown);
+        if (c.passwordKnown)
+            EXPECT_EQ(t.ws->options.adminPassword, sampleOptions().adminPassword);
+
+        // A change: asked about where the password is known, refused
+        // outright where it is not; either way the file stays as it was.
+        t.ws->options.currency = QStringLiteral("EUR");
+        if (c.damaged)
+            c.passwordKnown ? t.prompter.expectAsk(0, base::Answer::No) : t.prompter.expectInform(0);
+        EXPECT_EQ(OptionsStore::SaveOptions(*t.ws), !c.damaged);
+        if (c.damaged)
+            EXPECT_EQ(test::readAll(path), c.bytes);
+        EXPECT_TRUE(t.prompter.failures().isEmpty()) << qPrintable(t.prompter.failures().join(u'\n'));
+        EXPECT_TRUE(t.prompter.finished());
+    }
+}
+
+TEST(OptionsStore, SavingWhatWasReadOfADamagedFileKeepsThePasswordAndACopy)
+{
+    test::TempWorkspace t;
+    i18n::Dictionary dictionary;
+    const QByteArray cut = OptionsFile::serialize(sampleOptions(), dictionary).left(60);
+    const QString path = OptionsStore::path(*t.ws);
+    test::writeAll(path, cut);
+    t.prompter.expectInform(0).expectAsk(0, base::Answer::Yes);
+    OptionsStore::LoadOptions(*t.ws);
+    t.ws->options.currency = QStringLiteral("EUR");
+    ASSERT_TRUE(OptionsStore::SaveOptions(*t.ws));
+
+    test::TempWorkspace other;
+    app::Workspace next(t.ws->folders, t.clock, other.prompter);
+    OptionsStore::LoadOptions(next);
+    EXPECT_FALSE(next.damagedFiles.of(path));
+    EXPECT_EQ(next.options.adminPassword, sampleOptions().adminPassword);
+    EXPECT_EQ(next.options.currency, QStringLiteral("EUR"));
+    EXPECT_EQ(test::readAll(path + QStringLiteral(".damaged-20261211-120000")), cut);
+    EXPECT_TRUE(t.prompter.failures().isEmpty() && other.prompter.shown().isEmpty());
 }
