@@ -587,6 +587,17 @@ struct AddressTablesOnDisk : ::testing::Test {
         return files;
     }
 
+    // The table files whose bytes differ from those before the test.
+    std::vector<std::string> changedTables() const
+    {
+        std::vector<std::string> changed;
+        const auto now = tableBytes();
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+            if (now.value(it.key()) != it.value())
+                changed.push_back(it.key().toStdString());
+        return changed;
+    }
+
     static QAction *refreshSuggestions(AddressForm &window)
     {
         return window.findChild<QAction *>(menuItemName(u8("Vorgabewerte für Eingabefelder aktualisieren")));
@@ -620,7 +631,7 @@ TEST_F(AddressTablesOnDisk, StartingLookingAroundAndClosingWriteNothing)
         }
         form->findChild<QAction *>(menuItemName(QStringLiteral("Beenden")))->trigger();
         form.reset();
-        EXPECT_EQ(tableBytes(), before);
+        EXPECT_EQ(changedTables(), std::vector<std::string>{});
     }
 }
 
@@ -636,9 +647,10 @@ TEST_F(AddressTablesOnDisk, RefreshingTheSuggestionsKeepsTheRecordShownAndWrites
         const char *what;
         std::function<void()> refresh;
         int records;
+        std::vector<std::string> changed;
     } cases[] = {
-        {"menu", [&] { refreshSuggestions(window)->trigger(); }, 3},
-        {"import", [&] { window.importCsv(csv); }, 4},
+        {"menu", [&] { refreshSuggestions(window)->trigger(); }, 3, {}},
+        {"import", [&] { window.importCsv(csv); }, 4, {"customers.dbf"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -655,9 +667,9 @@ TEST_F(AddressTablesOnDisk, RefreshingTheSuggestionsKeepsTheRecordShownAndWrites
         const auto rows = tableRows(data.path(), "customers.dbf");
         ASSERT_EQ(rows.size(), c.records);
         EXPECT_EQ(rows.mid(0, 3), customersBefore);
+        EXPECT_EQ(changedTables(), c.changed);
     }
     EXPECT_EQ(tableRows(data.path(), "customers.dbf").last().mid(0, 2), (QStringList{"Delta OHG", "Kunz"}));
-    EXPECT_EQ(tableBytes().value("suppliers.dbf"), before.value("suppliers.dbf"));
 }
 
 TEST_F(AddressTablesOnDisk, WhatTheUserTypesGoesIntoTheRecordItWasTypedInto)
