@@ -36,6 +36,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// A failure shows a text as text, not as its UTF-16 units.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 using namespace morvane;
 using namespace morvane::ui;
 
@@ -681,7 +687,11 @@ TEST_F(AddressTablesOnDisk, WhatTheUserTypesGoesIntoTheRecordItWasTypedInto)
     type(window, 2, "Neumann");
     refreshSuggestions(window)->trigger();
     EXPECT_EQ(window.DBComboBox[1]->currentText(), "Neumann") << "what was typed stays through a refresh";
-    click(window, "NextBtn");
+    // Clicking the next row saves, and the grid and the controls both go there.
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {},
+                      window.DBGrid1->visualRect(window.model()->index(2, 0)).center());
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
+    EXPECT_EQ(window.DBComboBox[0]->currentText(), "Gamma KG");
 
     // On the third record: a place picked from the suggestions, a memo line,
     // and the window closed.
