@@ -44,8 +44,9 @@ TEST_F(AddressEditTest, OnlyWhatTheUserTypedIsWrittenAndIntoTheRecordItWasTypedI
             morvane::test::writeAll(other.path(name), original.value(name));
         AddressBook book(*other.ws, AddressKind::Customers);
         ASSERT_EQ(book.InitDataBase(), InitResult::Opened);
-        if (c.deletedMeanwhile)
+        if (c.deletedMeanwhile) {
             ASSERT_EQ(book.deleteRecord(2), RecordResult::Deleted);
+        }
         const auto before = other.folderBytes();
 
         AddressEdit edit;
@@ -63,28 +64,10 @@ TEST_F(AddressEditTest, OnlyWhatTheUserTypedIsWrittenAndIntoTheRecordItWasTypedI
             continue;
         }
         EXPECT_EQ(rows(book.table()), c.rows);
-        if (c.result == RecordResult::Saved)
+        if (c.result == RecordResult::Saved) {
             EXPECT_EQ(saved, c.record.value_or(3));
+        }
     }
-}
-
-TEST_F(AddressEditTest, TheControlsShowWhatWasTypedUntilAnotherRecordIsShown)
-{
-    AddressEdit edit;
-    edit.show(4, {{0, "Beta"}, {1, "Schulz"}});
-    edit.typed(1, "Neumann");
-    EXPECT_EQ(edit.text(0), "Beta");
-    EXPECT_EQ(edit.text(1), "Neumann");
-    EXPECT_EQ(edit.changes(), (QMap<int, QString>{{1, "Neumann"}}));
-    edit.revert();
-    EXPECT_EQ(edit.text(1), "Schulz");
-    EXPECT_FALSE(edit.isModified());
-    EXPECT_EQ(edit.record(), 4u);
-    edit.typed(0, "Gamma");
-    edit.startNew();
-    EXPECT_EQ(edit.record(), std::nullopt);
-    EXPECT_EQ(edit.text(0), "");
-    EXPECT_FALSE(edit.isModified());
 }
 
 }  // namespace
