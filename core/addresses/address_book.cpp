@@ -308,6 +308,14 @@ RecordResult AddressBook::saveChanges(std::optional<std::uint32_t> recordNumber,
     return RecordResult::Saved;
 }
 
+RecordResult AddressBook::saveEdit(const AddressEdit &edit, std::uint32_t *saved)
+{
+    const QMap<int, QString> changes = edit.changes();
+    if (changes.isEmpty())
+        return RecordResult::Unchanged;
+    return saveChanges(edit.record(), changes, saved);
+}
+
 RecordResult AddressBook::deleteRecord(std::uint32_t recordNumber)
 {
     if (!table_.isOpen())

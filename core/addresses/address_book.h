@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/addresses/address_edit.h"
 #include "core/dbase/table.h"
 
 #include <QMap>
@@ -30,7 +31,7 @@ enum class RestructureResult {
     IoError,
 };
 
-enum class RecordResult { Saved, Deleted, NoRecord, IoError };
+enum class RecordResult { Saved, Unchanged, Deleted, NoRecord, IoError };
 
 // One address table (customers or suppliers): opened once at start and
 // shared by every window that shows addresses, so a record picked in a
@@ -92,6 +93,10 @@ public:
     // receives the record's number: for a new record the one its append got.
     RecordResult saveChanges(std::optional<std::uint32_t> recordNumber, const QMap<int, QString> &changes,
                              std::uint32_t *saved = nullptr);
+    // Writes what the user typed in the management window (see AddressEdit):
+    // Unchanged, and nothing touched, when nothing typed differs from what was
+    // shown.
+    RecordResult saveEdit(const AddressEdit &edit, std::uint32_t *saved = nullptr);
     RecordResult deleteRecord(std::uint32_t recordNumber);
 
 private:

@@ -151,7 +151,7 @@ void AddressForm::buildLayout()
     // Queued: the grid's editor is still closing when the refusal comes.
     connect(model_, &dbase::TableModel::editFailed, this, &AddressForm::informError, Qt::QueuedConnection);
     connect(model_, &dbase::TableModel::dataChanged, this, [this] {
-        if (!dirty_)
+        if (!edit_.isModified())
             showCurrent();
     });
 
@@ -173,10 +173,14 @@ void AddressForm::buildLayout()
         DBComboBox[i]->setMinimumWidth(110);
         grid->addWidget(Label[i], row * 2, column);
         grid->addWidget(DBComboBox[i], row * 2 + 1, column);
-        connect(DBComboBox[i], &QComboBox::editTextChanged, this, [this] {
-            if (!showing_)
-                dirty_ = true;
-        });
+        // Only the user's typing or choosing changes a field: refilling the
+        // lists or showing a record changes the text, too, and is no edit.
+        const auto typed = [this, i](const QString &text) {
+            if (boundFields_[i] >= 0)
+                edit_.typed(boundFields_[i], text);
+        };
+        connect(DBComboBox[i]->lineEdit(), &QLineEdit::textEdited, this, typed);
+        connect(DBComboBox[i], &QComboBox::textActivated, this, typed);
     }
     // The e-mail label opens a new message.
     Label[11]->setStyleSheet(QStringLiteral("color: red; text-decoration: underline;"));
@@ -186,8 +190,8 @@ void AddressForm::buildLayout()
     DBMemo1 = new QPlainTextEdit(Splitter1);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     connect(DBMemo1, &QPlainTextEdit::textChanged, this, [this] {
-        if (!showing_)
-            dirty_ = true;
+        if (!showing_ && memoField_ >= 0)
+            edit_.typed(memoField_, DBMemo1->toPlainText());
     });
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 0);
@@ -225,6 +229,8 @@ void AddressForm::buildMenu(QMenuBar *bar)
 void AddressForm::AktuallisiereDBEdit()
 {
     dbase::Table &t = book_.table();
+    const std::array<int, kEditCount> boundBefore = boundFields_;
+    const int memoBefore = memoField_;
     boundFields_.fill(-1);
     memoField_ = -1;
     int next = 0;
@@ -262,26 +268,30 @@ void AddressForm::AktuallisiereDBEdit()
             }
         } catch (const dbase::DbfError &) {
         }
-        showing_ = true;
         for (int i = 0; i < next; ++i)
             DBComboBox[i]->addItems(values[i]);
-        showing_ = false;
+    }
+    // The lists changed under the controls; they go on showing the record
+    // and what the user typed into it. Other fields need the record afresh.
+    if (boundFields_ == boundBefore && memoField_ == memoBefore) {
+        for (int i = 0; i < next; ++i)
+            DBComboBox[i]->setEditText(edit_.text(boundFields_[i]));
+    } else {
+        showCurrent();
     }
     reloadGrid();
 }
 
 void AddressForm::reloadGrid()
 {
-    const std::optional<std::uint32_t> keep = current_;
+    const std::optional<std::uint32_t> keep = edit_.record();
     model_->reload();
     if (keep && model_->rowOf(*keep) >= 0)
         selectRecord(*keep);
     else if (model_->rowCount() > 0)
         selectRecord(model_->recordNumberAt(0));
-    else {
-        current_.reset();
-        showCurrent();
-    }
+    else
+        showRecord(std::nullopt);
 }
 
 void AddressForm::selectRecord(std::uint32_t recordNumber)
@@ -292,32 +302,32 @@ void AddressForm::selectRecord(std::uint32_t recordNumber)
     const QModelIndex index = model_->index(row, std::max(0, DBGrid1->currentIndex().column()));
     DBGrid1->setCurrentIndex(index);
     DBGrid1->scrollTo(index);
-    if (current_ != recordNumber) {
-        current_ = recordNumber;
-        showCurrent();
-    }
+    if (edit_.record() != recordNumber)
+        showRecord(recordNumber);
 }
 
 void AddressForm::rowChanged()
 {
     const QModelIndex index = DBGrid1->currentIndex();
     const std::uint32_t record = index.isValid() ? model_->recordNumberAt(index.row()) : 0;
-    if (record && current_ == record)
+    if (record && edit_.record() == record)
         return;
-    // Moving on keeps what was typed, as a data-aware form does.
-    if (dirty_)
-        postEdits();
-    current_ = record ? std::optional(record) : std::nullopt;
-    showCurrent();
+    // Moving on keeps what was typed, as a data-aware form does. Saving
+    // re-reads the grid, so the row moved to is found again by its record.
+    postEdits();
+    if (record && model_->rowOf(record) >= 0)
+        selectRecord(record);
+    else
+        showRecord(std::nullopt);
 }
 
-void AddressForm::showCurrent()
+void AddressForm::showRecord(std::optional<std::uint32_t> recordNumber)
 {
     dbase::Table &t = book_.table();
     bool onRecord = false;
     QString damage;
     try {
-        onRecord = current_ && t.isOpen() && t.go(*current_);
+        onRecord = recordNumber && t.isOpen() && t.go(*recordNumber);
     } catch (const dbase::DbfError &e) {
         damage = e.text();
     }
@@ -333,16 +343,21 @@ void AddressForm::showCurrent()
             return QString();
         }
     };
-    showing_ = true;
+    QMap<int, QString> shown;
     for (int i = 0; i < kEditCount; ++i) {
-        shownTexts_[i] = text(boundFields_[i]);
-        DBComboBox[i]->setEditText(shownTexts_[i]);
+        const QString value = text(boundFields_[i]);
+        if (boundFields_[i] >= 0)
+            shown.insert(boundFields_[i], value);
+        DBComboBox[i]->setEditText(value);
     }
-    shownMemo_ = text(memoField_);
-    DBMemo1->setPlainText(shownMemo_);
-    DBMemo1->setPlaceholderText(damage);
+    const QString memo = text(memoField_);
+    if (memoField_ >= 0)
+        shown.insert(memoField_, memo);
+    showing_ = true;
+    DBMemo1->setPlainText(memo);
     showing_ = false;
-    dirty_ = false;
+    DBMemo1->setPlaceholderText(damage);
+    edit_.show(recordNumber, shown);
 }
 
 bool AddressForm::guarded(const std::function<void()> &action)
@@ -371,40 +386,29 @@ QStringList AddressForm::editTexts() const
 
 bool AddressForm::postEdits(bool quiet)
 {
-    if (!dirty_)
-        return true;
-    if (!book_.table().isOpen())
-        return false;
-    QMap<int, QString> changes;
+    // Completion may have finished a word after its last keystroke.
     for (int i = 0; i < kEditCount; ++i)
-        if (boundFields_[i] >= 0 && DBComboBox[i]->currentText() != shownTexts_[i])
-            changes.insert(boundFields_[i], DBComboBox[i]->currentText());
-    if (memoField_ >= 0 && DBMemo1->toPlainText() != shownMemo_)
-        changes.insert(memoField_, DBMemo1->toPlainText());
-    if (changes.isEmpty()) {
-        dirty_ = false;
+        if (boundFields_[i] >= 0 && edit_.wasTyped(boundFields_[i]))
+            edit_.typed(boundFields_[i], DBComboBox[i]->currentText());
+    if (!edit_.isModified())
         return true;
-    }
     std::uint32_t saved = 0;
-    const auto result = book_.saveChanges(current_, changes, &saved);
+    const auto result = book_.saveEdit(edit_, &saved);
     if (result != addresses::RecordResult::Saved) {
-        dirty_ = dirty_ && !quiet;
-        if (!quiet)
+        if (quiet)
+            showCurrent();
+        else
             informError(result == addresses::RecordResult::NoRecord
                             ? tr_(QString::fromUtf8("Der Datensatz wurde inzwischen gelöscht."))
                             : book_.lastError());
         return false;
     }
-    dirty_ = false;
-    model_->reload();
     // The saved record stays the one the controls edit, also when the
     // filter hides it now: typing on must change it, not append another.
-    current_.reset();
+    edit_.show(saved, {});
+    model_->reload();
     selectRecord(saved);
-    if (current_ != saved) {
-        current_ = saved;
-        showCurrent();
-    }
+    showRecord(saved);
     return true;
 }
 
@@ -412,40 +416,39 @@ void AddressForm::insertRecord()
 {
     if (!postEdits())
         return;
+    // No row stays current, so that clicking the row left counts as moving on.
+    DBGrid1->selectionModel()->clearCurrentIndex();
     DBGrid1->clearSelection();
-    current_.reset();
-    showCurrent();
+    showRecord(std::nullopt);
     if (boundFields_[0] >= 0)
         DBComboBox[0]->setFocus();
 }
 
 void AddressForm::deleteRecord()
 {
-    if (!current_)
+    const std::optional<std::uint32_t> current = edit_.record();
+    if (!current)
         return cancelEdits();
     if (book_.workspace().prompter->ask({0, tr_(QStringLiteral("Datensatz löschen?")), {}, base::Icon::Question},
                                         base::Buttons::OkCancel)
         != base::Answer::Ok)
         return;
-    const int row = model_->rowOf(*current_);
-    const auto result = book_.deleteRecord(*current_);
+    const int row = model_->rowOf(*current);
+    const auto result = book_.deleteRecord(*current);
     if (result == addresses::RecordResult::IoError) {
         informError(book_.lastError());
         return;
     }
-    dirty_ = false;
-    current_.reset();
+    showRecord(std::nullopt);
     model_->reload();
     if (model_->rowCount() > 0)
         selectRecord(model_->recordNumberAt(std::min(row, model_->rowCount() - 1)));
-    else
-        showCurrent();
 }
 
 void AddressForm::cancelEdits()
 {
-    dirty_ = false;
-    if (!current_ && model_->rowCount() > 0) {
+    edit_.revert();
+    if (!edit_.record() && model_->rowCount() > 0) {
         selectRecord(model_->recordNumberAt(0));
         return;
     }
@@ -457,7 +460,7 @@ void AddressForm::moveBy(int step)
     postEdits();
     if (model_->rowCount() == 0)
         return;
-    const int row = current_ ? model_->rowOf(*current_) : 0;
+    const int row = edit_.record() ? model_->rowOf(*edit_.record()) : 0;
     const int to = std::clamp(row + step, 0, model_->rowCount() - 1);
     selectRecord(model_->recordNumberAt(to));
 }
@@ -481,8 +484,8 @@ void AddressForm::EmailLabelClick()
 {
     std::optional<addresses::AddressMail> composed;
     if (!guarded([&] {
-            if (current_)
-                book_.table().go(*current_);
+            if (edit_.record())
+                book_.table().go(*edit_.record());
             composed = addresses::AddressMailer::compose(book_.table(), editTexts());
         }))
         return;
@@ -530,7 +533,7 @@ void AddressForm::done(int result)
 
 void AddressForm::restructured(RestructureResult)
 {
-    current_.reset();
+    showRecord(std::nullopt);
     AktuallisiereDBEdit();
 }
 
@@ -539,8 +542,8 @@ void AddressForm::exportCsv(const QString &path)
     postEdits();
     guarded([&] {
         addresses::exportAddressCsv(book_.workspace(), book_.table(), path, currentCsvOptions());
-        if (current_)
-            book_.table().go(*current_);
+        if (edit_.record())
+            book_.table().go(*edit_.record());
     });
 }
 
@@ -579,8 +582,8 @@ void AddressForm::Datensatzdrucken1Click()
     postEdits();
     QStringList lines;
     if (!guarded([&] {
-            if (current_)
-                book_.table().go(*current_);
+            if (edit_.record())
+                book_.table().go(*edit_.record());
             lines = addresses::AddressPrinting::recordLines(book_.table());
         }))
         return;

@@ -2,6 +2,7 @@
 
 #include "core/addresses/address_book.h"
 #include "core/addresses/address_csv.h"
+#include "core/addresses/address_edit.h"
 #include "core/app/process_launcher.h"
 #include "core/printing/plain_text_printer.h"
 
@@ -63,17 +64,20 @@ public:
     app::ProcessLauncher *launcher = &defaultLauncher_;
 
     // Binds the edit controls to the current fields and rebuilds the
-    // suggestion lists (after opening and after every restructuring).
+    // suggestion lists (after opening and after every restructuring); the
+    // controls keep what they show for the current record.
     void AktuallisiereDBEdit();
     void FilterbtnClick();
     void AllezeigenBtnClick();
-    // Saves what the edit controls hold into the current (or new) record.
+    // Saves what the user typed into the controls into the record it was
+    // typed into (a new one after "+" or on an empty form); without typing
+    // it writes nothing.
     bool postEdits(bool quiet = false);
     void insertRecord();
     void deleteRecord();
     void cancelEdits();
     // The record the controls show; nullopt while a new one is being typed.
-    std::optional<std::uint32_t> currentRecord() const { return current_; }
+    std::optional<std::uint32_t> currentRecord() const { return edit_.record(); }
     void selectRecord(std::uint32_t recordNumber);
     void EmailLabelClick();
 
@@ -89,7 +93,9 @@ private:
     QString tr_(const QString &german) const;
     void buildLayout();
     void buildMenu(QMenuBar *bar);
-    void showCurrent();
+    // Fills the controls from the record (empty without one); forgets what was typed.
+    void showRecord(std::optional<std::uint32_t> recordNumber);
+    void showCurrent() { showRecord(edit_.record()); }
     void rowChanged();
     void reloadGrid();
     void restructured(addresses::RestructureResult result);
@@ -120,14 +126,11 @@ private:
         return receiptFont ? receiptFont() : printing::PlainTextPrinter::defaultFont();
     }
     dbase::TableModel *model_ = nullptr;
-    std::optional<std::uint32_t> current_;
-    bool dirty_ = false;
+    addresses::AddressEdit edit_;
+    // Set while the window itself fills the memo: that is no typing.
     bool showing_ = false;
     std::array<int, kEditCount> boundFields_{};
     int memoField_ = -1;
-    // The texts the controls were filled with: only what differs is written.
-    std::array<QString, kEditCount> shownTexts_{};
-    QString shownMemo_;
 
 public:
     // Controls, named as the program knows them.

@@ -36,6 +36,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// A failure shows a text as text, not as its UTF-16 units.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 using namespace morvane;
 using namespace morvane::ui;
 
@@ -50,64 +56,70 @@ struct RecordingLauncher : app::ProcessLauncher {
     QList<QStringList> calls;
 };
 
+// The main window on `folder`, once its start sequence has run.
+std::unique_ptr<TMainForm> startMainWindow(const QString &folder)
+{
+    auto form = std::make_unique<TMainForm>(app::CommandLine::parse({QStringLiteral("-setpath"), folder}));
+    form->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle().contains(u" - "); }, 10000));
+    return form;
+}
+
+// Types into an edit control as a user does, key by key.
+void type(AddressForm &window, int control, const QString &text)
+{
+    QComboBox *box = window.findChild<QComboBox *>(QStringLiteral("DBComboBox%1").arg(control));
+    ASSERT_TRUE(box);
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    // keyClicks only knows Latin-1 keys; umlauts come as typed text.
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box->lineEdit(), &press);
+        QApplication::sendEvent(box->lineEdit(), &release);
+    }
+}
+
+void click(QWidget &window, const char *name)
+{
+    auto *button = window.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    ASSERT_TRUE(button) << name;
+    button->click();
+}
+
+// Reads a table file with a second, independent handle.
+QList<QStringList> tableRows(const QString &folder, const QString &file)
+{
+    dbase::Table t;
+    t.setFolder(folder);
+    t.setFileName(file);
+    t.open();
+    QList<QStringList> out;
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList values;
+        for (int i = 0; i < t.fieldCount(); ++i)
+            values << t.fieldText(i);
+        out << values;
+    }
+    return out;
+}
+
 // The main window on a data folder with two articles; the address functions
 // are the ones the window attaches and opens at start.
 struct AddressWindows : ::testing::Test {
     AddressWindows()
     {
         qputenv("XDG_DATA_HOME", userHome.path().toUtf8());
-        base::SystemClock clock;
-        base::ScriptedPrompter prompter;
-        const QString folder = data.path() + u'/';
-        app::Workspace ws(app::Folders{folder, folder, folder}, clock, prompter);
-        ws.articles = {morvane::test::makeArticle("Schraube", {{articles::LieferantenEmail, "info@alpha.de"}}),
-                       morvane::test::makeArticle("Mutter", {{articles::LieferantenEmail, "x@y.de"}})};
-        EXPECT_EQ(articles::SaveFile(ws), articles::SaveResult::Saved);
-
-        form = std::make_unique<TMainForm>(app::CommandLine::parse({QStringLiteral("-setpath"), data.path()}));
-        form->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle().contains(u" - "); }, 10000));
+        EXPECT_TRUE(morvane::test::saveDataFolder(data.path(), [](app::Workspace &ws) {
+            ws.articles = {morvane::test::makeArticle("Schraube", {{articles::LieferantenEmail, "info@alpha.de"}}),
+                           morvane::test::makeArticle("Mutter", {{articles::LieferantenEmail, "x@y.de"}})};
+        }));
+        form = startMainWindow(data.path());
         actions = form->addressActions();
     }
 
-    void type(AddressForm &window, int control, const QString &text)
-    {
-        QComboBox *box = window.findChild<QComboBox *>(QStringLiteral("DBComboBox%1").arg(control));
-        ASSERT_TRUE(box);
-        box->setFocus();
-        box->lineEdit()->selectAll();
-        // keyClicks only knows Latin-1 keys; umlauts come as typed text.
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box->lineEdit(), &press);
-            QApplication::sendEvent(box->lineEdit(), &release);
-        }
-    }
-
-    void click(QWidget &window, const char *name)
-    {
-        auto *button = window.findChild<QAbstractButton *>(QString::fromLatin1(name));
-        ASSERT_TRUE(button) << name;
-        button->click();
-    }
-
-    // Reads the table file with a second, independent handle.
-    QList<QStringList> tableRows(const QString &file)
-    {
-        dbase::Table t;
-        t.setFolder(data.path());
-        t.setFileName(file);
-        t.open();
-        QList<QStringList> out;
-        for (t.first(); !t.eof(); t.next()) {
-            QStringList values;
-            for (int i = 0; i < t.fieldCount(); ++i)
-                values << t.fieldText(i);
-            out << values;
-        }
-        return out;
-    }
+    QList<QStringList> tableRows(const QString &file) { return ::tableRows(data.path(), file); }
 
     QTemporaryDir data;
     QTemporaryDir userHome;
@@ -533,3 +545,172 @@ TEST_F(AddressWindows, WindowKeepsMemoHeightAndNoSuggestionsAndFollowsTheCsvSett
     else
         qputenv("XDG_CONFIG_HOME", oldConfig);
 }
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Customers with a memo each (the first with text), suppliers without.
+const QList<QStringList> kCustomers{
+    {"ACME GmbH", "Meier", "Hans", "Herr", "Hauptstr. 1", "12345", "Berlin", "", "", "", "", "", "Rabatt 3 %"},
+    {"Beta AG", "Schulz", "Eva", "Frau", "Gasse 2", "54321", "Bonn"},
+    {"Gamma KG", "Wolf", "Udo", "Herr", "Weg 3", "80331", "Ulm"},
+};
+const QList<QStringList> kSuppliers{
+    {"Lieferant Eins", "", "", "", "", "", "", "", "", "", "", "eins@example.org"},
+    {"Lieferant Zwei"},
+};
+
+// A data folder holding customers and suppliers, written as the program
+// writes them; the main window is started on it as often as a test asks.
+struct AddressTablesOnDisk : ::testing::Test {
+    void SetUp() override
+    {
+        qputenv("XDG_DATA_HOME", userHome.path().toUtf8());
+        ASSERT_TRUE(morvane::test::saveDataFolder(data.path(), [](app::Workspace &ws) {
+            for (auto [kind, records] : {std::pair{addresses::AddressKind::Customers, kCustomers},
+                                         std::pair{addresses::AddressKind::Suppliers, kSuppliers}}) {
+                addresses::AddressBook book(ws, kind);
+                ASSERT_EQ(book.InitDataBase(), addresses::InitResult::Created);
+                for (const QStringList &record : records)
+                    ASSERT_EQ(book.saveRecord(std::nullopt, record), addresses::RecordResult::Saved);
+            }
+        }));
+        before = tableBytes();
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+            ASSERT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+        customersBefore = tableRows(data.path(), "customers.dbf");
+    }
+
+    QMap<QString, QByteArray> tableBytes() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const char *name : {"customers.dbf", "customers.dbt", "suppliers.dbf", "suppliers.dbt"})
+            files.insert(QString::fromLatin1(name), morvane::test::readAll(data.filePath(QString::fromLatin1(name))));
+        return files;
+    }
+
+    // The table files whose bytes differ from those before the test.
+    std::vector<std::string> changedTables() const
+    {
+        std::vector<std::string> changed;
+        const auto now = tableBytes();
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+            if (now.value(it.key()) != it.value())
+                changed.push_back(it.key().toStdString());
+        return changed;
+    }
+
+    static QAction *refreshSuggestions(AddressForm &window)
+    {
+        return window.findChild<QAction *>(menuItemName(u8("Vorgabewerte für Eingabefelder aktualisieren")));
+    }
+
+    QTemporaryDir data;
+    QTemporaryDir userHome;
+    QMap<QString, QByteArray> before;
+    QList<QStringList> customersBefore;
+};
+
+TEST_F(AddressTablesOnDisk, StartingLookingAroundAndClosingWriteNothing)
+{
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        auto form = startMainWindow(data.path());
+        AddressActions &actions = *form->addressActions();
+        for (AddressForm *window : {static_cast<AddressForm *>(actions.KundenForm()),
+                                    static_cast<AddressForm *>(actions.LieferantenForm())}) {
+            QTimer::singleShot(0, window, [window] {
+                window->DBGrid1->selectRow(1);
+                click(*window, "FirstBtn");
+                click(*window, "NextBtn");
+                window->SuchEd->setText("e");
+                click(*window, "Filterbtn");
+                click(*window, "AllezeigenBtn");
+                click(*window, "RefreshBtn");
+                window->reject();
+            });
+            window->exec();
+        }
+        form->findChild<QAction *>(menuItemName(QStringLiteral("Beenden")))->trigger();
+        form.reset();
+        EXPECT_EQ(changedTables(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(AddressTablesOnDisk, RefreshingTheSuggestionsKeepsTheRecordShownAndWritesNothing)
+{
+    auto form = startMainWindow(data.path());
+    TKundenForm &window = *form->addressActions()->KundenForm();
+    window.csvSettings = nullptr;
+    const QString csv = data.filePath("neu.csv");
+    morvane::test::writeAll(csv, "\"Delta OHG\";\"Kunz\"\r\n");
+    // The menu item, and the import that refreshes the lists after it.
+    const struct {
+        const char *what;
+        std::function<void()> refresh;
+        int records;
+        std::vector<std::string> changed;
+    } cases[] = {
+        {"menu", [&] { refreshSuggestions(window)->trigger(); }, 3, {}},
+        {"import", [&] { window.importCsv(csv); }, 4, {"customers.dbf"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.show();
+        window.DBGrid1->selectRow(1);
+        ASSERT_EQ(window.currentRecord(), 2u);
+        c.refresh();
+        EXPECT_EQ(window.DBComboBox[0]->count(), c.records) << "the lists are rebuilt";
+        EXPECT_EQ(window.DBComboBox[0]->currentText(), "Beta AG");
+        EXPECT_EQ(window.DBComboBox[6]->currentText(), "Bonn");
+        EXPECT_EQ(window.currentRecord(), 2u);
+        click(window, "NextBtn");
+        window.reject();
+        const auto rows = tableRows(data.path(), "customers.dbf");
+        ASSERT_EQ(rows.size(), c.records);
+        EXPECT_EQ(rows.mid(0, 3), customersBefore);
+        EXPECT_EQ(changedTables(), c.changed);
+    }
+    EXPECT_EQ(tableRows(data.path(), "customers.dbf").last().mid(0, 2), (QStringList{"Delta OHG", "Kunz"}));
+}
+
+TEST_F(AddressTablesOnDisk, WhatTheUserTypesGoesIntoTheRecordItWasTypedInto)
+{
+    auto form = startMainWindow(data.path());
+    TKundenForm &window = *form->addressActions()->KundenForm();
+    window.show();
+    window.DBGrid1->selectRow(1);
+    type(window, 2, "Neumann");
+    refreshSuggestions(window)->trigger();
+    EXPECT_EQ(window.DBComboBox[1]->currentText(), "Neumann") << "what was typed stays through a refresh";
+    // Clicking the next row saves, and the grid and the controls both go there.
+    QTest::mouseClick(window.DBGrid1->viewport(), Qt::LeftButton, {},
+                      window.DBGrid1->visualRect(window.model()->index(2, 0)).center());
+    EXPECT_EQ(window.DBGrid1->currentIndex().row(), 2);
+    EXPECT_EQ(window.DBComboBox[0]->currentText(), "Gamma KG");
+
+    // On the third record: a place picked from the suggestions, a memo line,
+    // and the window closed.
+    ASSERT_EQ(window.currentRecord(), 3u);
+    QComboBox *place = window.DBComboBox[6];
+    ASSERT_EQ(place->itemText(1), "Bonn");
+    place->setCurrentIndex(0);
+    place->setFocus();
+    QTest::keyClick(place, Qt::Key_Down);
+    ASSERT_EQ(place->currentText(), "Bonn");
+    window.DBMemo1->setFocus();
+    QTest::keyClicks(window.DBMemo1, "Tor 2");
+    window.reject();
+
+    QList<QStringList> expected = customersBefore;
+    expected[1][1] = "Neumann";
+    expected[2][6] = "Bonn";
+    expected[2][12] = "Tor 2";
+    EXPECT_EQ(tableRows(data.path(), "customers.dbf"), expected);
+}
+
+}  // namespace
