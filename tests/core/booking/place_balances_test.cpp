@@ -201,7 +201,7 @@ TEST_F(PlaceJournalTest, PalletFoundByItsNewestReceipt)
     EXPECT_EQ(hit->text, s("Wein /  / 200 / 2,00 / 2,00 / Stellplatz: B"));
     EXPECT_FALSE(findPallet(ws(), journal.summary(ws()), s("P8")));  // only an issue
     EXPECT_FALSE(findPallet(ws(), journal.summary(ws()), QString()));
-    EXPECT_EQ(binBookingsOf(ws(), ws().articles[1]), (QStringList{s("+;1,00 x A")}));
+    EXPECT_EQ(binBookingsOf(ws(), ws().articles[1]).value, (QStringList{s("+;1,00 x A")}));
     expectScriptFollowed();
 }
 
