@@ -205,6 +205,23 @@ TEST_F(PlaceJournalTest, PalletFoundByItsNewestReceipt)
     expectScriptFollowed();
 }
 
+TEST_F(PlaceJournalTest, AJournalCutShortShowsNoPlaces)
+{
+    receive(0, "5", "A", "P1");
+    receive(0, "2", "B", "P2");
+    ASSERT_TRUE(journal.summary(ws()).read.ok());
+    const QString path = ws().dataFile(ws().files.buchungendbf);
+    QByteArray cut = test::readAll(path);
+    cut.chop(50);  // the end mark and part of the last record
+    test::writeAll(path, cut);
+
+    const PlaceSummary &summary = journal.summary(ws());
+    EXPECT_EQ(summary.read.status, JournalRead::Status::Unreadable);
+    EXPECT_TRUE(summary.bins.empty() && summary.pallets.empty() && summary.placesByArticleKey.isEmpty());
+    EXPECT_FALSE(binBookingsOf(ws(), ws().articles[0]).ok());
+    expectScriptFollowed();
+}
+
 TEST_F(PlaceJournalTest, ValuesUsedTwiceAreReportedPerGroup)
 {
     ws().articles.push_back(makeArticle(s("Wein"), {{ArtikelNr, s("202")}, {Lagerplatz, s("K1")}}));

@@ -495,16 +495,10 @@ TEST(JournalActionsOnMainForm, AJournalThatCannotBeReadIsNamedAndNothingIsWritte
 {
     QTemporaryDir data;
     const QString journal = data.filePath(QStringLiteral("buchungen.dbf"));
-    {
-        base::SystemClock clock;
-        base::ScriptedPrompter prompter;
-        const QString folder = data.path() + u'/';
-        app::Workspace ws(app::Folders{folder, folder, folder}, clock, prompter);
+    ASSERT_TRUE(test::saveDataFolder(data.path(), [](app::Workspace &ws) {
         ws.articles = {test::makeArticle(s("Schraube"), {{articles::ArtikelNr, s("7")}, {articles::Menge, s("3")}})};
-        ASSERT_EQ(articles::SaveFile(ws), articles::SaveResult::Saved);
         addRecord(ws, {{JKind, "-"}, {JArticle, "Schraube"}, {JArtNo, "7"}, {JCustomer, "Meier"}, {JAmount, "2"}});
-        ASSERT_EQ(ws.dataFile(ws.files.buchungendbf), journal);
-    }
+    }));
     QByteArray damaged = test::readAll(journal);
     damaged[10] = damaged[11] = 0;  // record length 0
     test::writeAll(journal, damaged);
