@@ -16,7 +16,6 @@
 #include "core/dbase/dbf_error.h"
 #include "core/settings/options_store.h"
 
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace morvane::cli {
@@ -27,6 +26,12 @@ QTextStream &err()
 {
     static QTextStream stream(stderr);
     return stream;
+}
+
+int journalUnreadable(const booking::JournalRead &read)
+{
+    err() << "the journal could not be read: " << read.describe() << "\n";
+    return 1;
 }
 
 int usageOfJournal()
@@ -60,14 +65,14 @@ int exportJournal(CliContext &context, const QStringList &args)
     }
     auto ws = context.workspace();
     dbase::Table table;
-    table.setFolder(ws->folders.progpath);
-    table.setFileName(ws->files.buchungendbf);
-    if (!QFileInfo::exists(table.filePath())) {
+    const booking::JournalRead read = booking::openJournalToRead(*ws, table);
+    if (!read.ok())
+        return journalUnreadable(read);
+    if (read.status == booking::JournalRead::Status::Missing) {
         err() << "there is no journal in " << ws->folders.progpath << "\n";
         return 1;
     }
     try {
-        table.open();
         booking::JournalFilter::forText(filter).applyTo(table);
     } catch (const dbase::DbfError &e) {
         err() << e.text() << "\n";
@@ -104,17 +109,21 @@ int printConsumption(CliContext &context, const QStringList &args)
         err() << "no article with number " << args[0] << "\n";
         return 1;
     }
-    QTextStream(stdout) << booking::consumption(*ws, ws->articles[std::size_t(row)], query)
-                               .toString(ws->format.decimalSeparator)
-                        << "\n";
+    const auto used = booking::consumption(*ws, ws->articles[std::size_t(row)], query);
+    if (!used.ok())
+        return journalUnreadable(used.read);
+    QTextStream(stdout) << used.value.toString(ws->format.decimalSeparator) << "\n";
     return 0;
 }
 
 int printCustomers(CliContext &context)
 {
     auto ws = context.workspace();
+    const auto best = booking::bestCustomers(*ws);
+    if (!best.ok())
+        return journalUnreadable(best.read);
     QTextStream out(stdout);
-    for (const auto &[customer, count] : booking::bestCustomers(*ws))
+    for (const auto &[customer, count] : best.value)
         out << count << '\t' << customer << '\n';
     return 0;
 }
@@ -138,7 +147,11 @@ int printReceiptsIssues(CliContext &context, const QStringList &args)
         }
     }
     auto ws = context.workspace();
-    const auto entries = booking::receiptsIssues(booking::stockJournal(*ws), settings.from, settings.to, ws->format);
+    booking::JournalRead read;
+    const auto entries =
+        booking::receiptsIssues(booking::stockJournal(*ws, &read), settings.from, settings.to, ws->format);
+    if (!read.ok())
+        return journalUnreadable(read);
     const printing::PrintSettings print;
     const printing::PageGeometry a4{{595, 842}, 72, 72};
     const auto written = printing::printToPdf(args[0], a4, [&](printing::Canvas &canvas, int page, bool printing) {

@@ -60,8 +60,8 @@ int balance(CliContext &context, const QStringList &args)
         return 1;
     booking::PlaceJournal journal;
     const booking::PlaceSummary &summary = journal.summary(*ws);
-    if (!summary.readable) {
-        err() << "the journal could not be read\n";
+    if (!summary.read.ok()) {
+        err() << "the journal could not be read: " << summary.read.describe() << "\n";
         return 1;
     }
     QTextStream out(stdout);

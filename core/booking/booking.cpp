@@ -466,10 +466,15 @@ BookingOutcome UndoLastBooking(app::Workspace &ws, const settings::Session &sess
         out.result = BookingResult::Cancelled;
         return out;
     }
-    const auto record = lastJournalRecord(ws);
-    if (!record)
+    const auto last = lastJournalRecord(ws);
+    if (!last.ok()) {
+        informUnreadable(ws, last.read);
+        out.result = BookingResult::IoError;
         return out;
-    return UndoBooking(ws, session, options, *record, userName, launcher);
+    }
+    if (!last.value)
+        return out;
+    return UndoBooking(ws, session, options, *last.value, userName, launcher);
 }
 
 }  // namespace morvane::booking

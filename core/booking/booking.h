@@ -71,7 +71,7 @@ enum class BookingResult {
     Refused,        // rights or a quantity rule forbid it (message shown)
     AccessRefused,  // another workstation holds the write phase
     Invalid,        // no such row, or a quantity that cannot be booked (message shown)
-    IoError,        // journal or article file could not be written (message shown)
+    IoError,        // journal or article file could not be read or written (message shown)
 };
 
 struct BookingOutcome {

@@ -36,8 +36,8 @@ BookingOutcome bookWithPrompts(app::Workspace &ws, const settings::Session &sess
     PromptMemory scratch;
     PromptMemory &memory = request.memory ? *request.memory : scratch;
     const PromptAnswers answers = BookingPrompts(ws, request.options, request.switches, memory).run(prompt);
-    if (answers.status == PromptStatus::Cancelled) {
-        out.result = BookingResult::Cancelled;
+    if (answers.status != PromptStatus::Answered) {
+        out.result = answers.status == PromptStatus::Cancelled ? BookingResult::Cancelled : BookingResult::IoError;
         return out;
     }
 

@@ -138,7 +138,14 @@ void BookingPrompts::informInvalid(const QString &text)
     ws_.prompter->inform({0, ws_.translator.translate(text), {}, base::Icon::Error});
 }
 
-// One prompt; false when the user cancelled it.
+bool BookingPrompts::journalUnreadable(const JournalRead &read, PromptAnswers &answers)
+{
+    informUnreadable(ws_, read);
+    answers.status = PromptStatus::JournalUnreadable;
+    return false;
+}
+
+// One prompt; false when the user cancelled it or it could not be asked.
 bool BookingPrompts::ask(int code, const PromptRequest &request, PromptAnswers &answers, PromptMemory &next)
 {
     using Kind = base::ValuePrompt::Kind;
@@ -182,7 +189,10 @@ bool BookingPrompts::ask(int code, const PromptRequest &request, PromptAnswers &
         }
         base::ValuePrompt p = prompt(code, request, next.customer);
         p.kind = Kind::Customer;
-        p.choices = journalCustomers(ws_);
+        const auto customers = journalCustomers(ws_);
+        if (!customers.ok())
+            return journalUnreadable(customers.read, answers);
+        p.choices = customers.value;
         for (;;) {
             const auto value = askValue(p);
             if (!value)
@@ -230,8 +240,12 @@ bool BookingPrompts::ask(int code, const PromptRequest &request, PromptAnswers &
     case PromptStoragePlace: {
         QString place = next.storagePlace;
         if (!request.autostellplatz) {
-            const QStringList choices =
-                request.article ? storagePlaceChoices(ws_, *request.article) : QStringList();
+            FromJournal<QStringList> places;
+            if (request.article)
+                places = storagePlacesInJournal(ws_, *request.article);
+            if (!places.ok())
+                return journalUnreadable(places.read, answers);
+            const QStringList &choices = places.value;
             base::ValuePrompt p = prompt(code, request, choices.isEmpty() ? next.storagePlace : choices.front());
             p.choices = choices;
             const auto value = askValue(p);
@@ -239,8 +253,13 @@ bool BookingPrompts::ask(int code, const PromptRequest &request, PromptAnswers &
                 return false;
             place = value->text;
         }
-        if (issue && request.article && !checkstellplatz(ws_, place, *request.article, answers.quantity))
-            return false;
+        if (issue && request.article) {
+            const PlaceCheck check = checkstellplatz(ws_, place, *request.article, answers.quantity);
+            if (check == PlaceCheck::JournalUnreadable)
+                answers.status = PromptStatus::JournalUnreadable;
+            if (check != PlaceCheck::GoOn)
+                return false;
+        }
         next.storagePlace = answers.storagePlace = place;
         return true;
     }
@@ -302,7 +321,8 @@ PromptAnswers BookingPrompts::run(const PromptRequest &request)
         answers.asked[std::size_t(code)] = true;
         answers.order[std::size_t(ran++)] = code;
         if (!ask(code, request, answers, next)) {
-            answers.status = PromptStatus::Cancelled;
+            if (answers.status == PromptStatus::Answered)
+                answers.status = PromptStatus::Cancelled;
             return answers;
         }
     }
@@ -310,38 +330,44 @@ PromptAnswers BookingPrompts::run(const PromptRequest &request)
     return answers;
 }
 
-QStringList journalCustomers(app::Workspace &ws)
+FromJournal<QStringList> journalCustomers(app::Workspace &ws)
 {
-    QStringList customers;
+    FromJournal<QStringList> customers;
     QSet<QString> seen;
-    scanJournal(ws, {JCustomer}, [&](const JournalRecord &r) {
+    customers.read = scanJournal(ws, {JCustomer}, [&](const JournalRecord &r) {
         const QString customer = rightTrimmed(r[JCustomer]);
         if (!customer.isEmpty() && !seen.contains(customer)) {
             seen.insert(customer);
-            customers << customer;
+            customers.value << customer;
         }
     });
     return customers;
 }
 
-QStringList storagePlaceChoices(app::Workspace &ws, const articles::Article &article)
+FromJournal<QStringList> storagePlacesInJournal(app::Workspace &ws, const articles::Article &article)
 {
-    QStringList places;
+    FromJournal<QStringList> places;
     const JournalArticleKey key(article);
-    scanJournal(ws, {JArticle, JBarcode, JArtNo, JArea}, [&](const JournalRecord &r) {
+    places.read = scanJournal(ws, {JArticle, JBarcode, JArtNo, JArea}, [&](const JournalRecord &r) {
         const QString place = rightTrimmed(r[JArea]);
-        if (!place.isEmpty() && key.matches(r) && !places.contains(place))
-            places << place;
+        if (!place.isEmpty() && key.matches(r) && !places.value.contains(place))
+            places.value << place;
     });
     return places;
 }
 
-Decimal storagePlaceBalance(app::Workspace &ws, const QString &place, const articles::Article &article)
+QStringList storagePlaceChoices(app::Workspace &ws, const articles::Article &article)
+{
+    return storagePlacesInJournal(ws, article).value;
+}
+
+FromJournal<Decimal> storagePlaceBalance(app::Workspace &ws, const QString &place, const articles::Article &article)
 {
     const JournalArticleKey key(article);
     const QString stored = asPosted(JArea, place);
-    Decimal sum;
-    scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JArea}, [&](const JournalRecord &r) {
+    FromJournal<Decimal> balance;
+    Decimal &sum = balance.value;
+    balance.read = scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JArea}, [&](const JournalRecord &r) {
         if (rightTrimmed(r[JArea]) != stored || !key.matches(r))
             return;
         const auto amount = Decimal::parse(r[JAmount].trimmed(), ws.format);
@@ -352,18 +378,24 @@ Decimal storagePlaceBalance(app::Workspace &ws, const QString &place, const arti
         else
             sum -= *amount;
     });
-    return sum;
+    return balance;
 }
 
-bool checkstellplatz(app::Workspace &ws, const QString &place, const articles::Article &article, Decimal quantity)
+PlaceCheck checkstellplatz(app::Workspace &ws, const QString &place, const articles::Article &article,
+                           Decimal quantity)
 {
-    const Decimal held = storagePlaceBalance(ws, place, article);
-    if (quantity <= held)
-        return true;
+    const auto held = storagePlaceBalance(ws, place, article);
+    if (!held.ok()) {
+        informUnreadable(ws, held.read);
+        return PlaceCheck::JournalUnreadable;
+    }
+    if (quantity <= held.value)
+        return PlaceCheck::GoOn;
     i18n::Translator &t = ws.translator;
-    const base::Message m{235, t.message(235) + u' ' + held.toString(ws.format.decimalSeparator), t.message(236),
-                          base::Icon::Error};
-    return ws.prompter->ask(m, base::Buttons::YesNoCancel) == base::Answer::Yes;
+    const base::Message m{235, t.message(235) + u' ' + held.value.toString(ws.format.decimalSeparator),
+                          t.message(236), base::Icon::Error};
+    return ws.prompter->ask(m, base::Buttons::YesNoCancel) == base::Answer::Yes ? PlaceCheck::GoOn
+                                                                                 : PlaceCheck::Stopped;
 }
 
 void applyPromptAnswers(const PromptAnswers &answers, Direction booked, const BookingOptions &options,

@@ -90,7 +90,9 @@ struct PromptRequest {
     int journalFieldCount = kJournalFieldCount;
 };
 
-enum class PromptStatus { Answered, Cancelled };
+// JournalUnreadable: a prompt needed the journal, which could not be read
+// (message 13 shown).
+enum class PromptStatus { Answered, Cancelled, JournalUnreadable };
 
 // The answers of one prompt phase. `asked[code]` tells which prompts applied
 // to this booking; only their values go into the record.
@@ -141,6 +143,8 @@ private:
     base::ValuePrompt prompt(int code, const PromptRequest &request, const QString &preset) const;
     std::optional<base::ValueAnswer> askValue(const base::ValuePrompt &prompt);
     void informInvalid(const QString &text);
+    // Shows why the journal could not be read and ends the phase.
+    bool journalUnreadable(const JournalRead &read, PromptAnswers &answers);
 
     app::Workspace &ws_;
     const BookingOptions &options_;
@@ -150,22 +154,28 @@ private:
 
 // The distinct non-empty customers of the journal, in journal order: the
 // customer dialog's drop-down list.
-QStringList journalCustomers(app::Workspace &ws);
+FromJournal<QStringList> journalCustomers(app::Workspace &ws);
 
 // The distinct non-empty storage places of the article's journal records, in
 // journal order; the place dialog offers them and starts with the first.
+FromJournal<QStringList> storagePlacesInJournal(app::Workspace &ws, const articles::Article &article);
+// The same where the places are only a suggestion for a dialog that takes
+// any text: an unreadable journal suggests none.
 QStringList storagePlaceChoices(app::Workspace &ws, const articles::Article &article);
 
 // The quantity on a storage place by the balance rule: receipt kinds add
 // `Amount`, the others subtract it; amounts that are no numbers are skipped.
 // The place is compared as the journal keeps it (cut to its width, without
 // trailing blanks), so a long or blank-padded place finds its own bookings.
-base::Decimal storagePlaceBalance(app::Workspace &ws, const QString &place, const articles::Article &article);
+FromJournal<base::Decimal> storagePlaceBalance(app::Workspace &ws, const QString &place,
+                                               const articles::Article &article);
 
 // `checkstellplatz`: an issue of `quantity` from `place`. When the place holds
-// less, asks message 235; true = the booking may go on.
-bool checkstellplatz(app::Workspace &ws, const QString &place, const articles::Article &article,
-                     base::Decimal quantity);
+// less, asks message 235 whether to go on anyway. A journal that cannot be
+// read shows message 13 and stops.
+enum class PlaceCheck { GoOn, Stopped, JournalUnreadable };
+PlaceCheck checkstellplatz(app::Workspace &ws, const QString &place, const articles::Article &article,
+                           base::Decimal quantity);
 
 // Puts the answers into the record just built for the booking and into the
 // booked article: prompt fields, the entered price (with its VAT and the

@@ -4,9 +4,12 @@
 #include "core/base/cp1252.h"
 #include "core/dbase/dbf_error.h"
 #include "core/dbase/table.h"
+#include "core/dbase/table_header.h"
 #include "core/dbase/text_table.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace morvane::booking {
 
@@ -149,31 +152,92 @@ bool withdrawJournalRecord(app::Workspace &ws, std::uint32_t recordNumber)
     return dbase::deleteRecordAt(table, recordNumber);
 }
 
-std::vector<JournalRecord> readJournal(app::Workspace &ws)
+QString JournalRead::describe() const
 {
-    std::vector<JournalRecord> records;
-    dbase::Table table;
-    prepare(ws, table);
-    if (!QFileInfo::exists(table.filePath()))
-        return records;
-    try {
-        table.open();
-        for (table.first(); !table.eof(); table.next())
-            records.push_back(currentRecord(table));
-    } catch (const dbase::DbfError &) {
-    }
-    return records;
+    return path + QStringLiteral(": ") + reason;
 }
 
-bool scanJournal(app::Workspace &ws, std::initializer_list<int> fields,
-                 const std::function<void(const JournalRecord &)> &visit)
+void informUnreadable(app::Workspace &ws, const JournalRead &read)
+{
+    ws.inform(13, base::Icon::Error, {}, QStringLiteral(" (") + read.describe() + u')');
+}
+
+namespace {
+
+// The table takes its record count from the file size, so a journal that
+// lost its end would read as a shorter one. Its header still tells: the
+// count stored there reaches past the records the file holds, or the file
+// ends inside a record. Empty when neither.
+QString lostEnd(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};  // the table's own open names the reason
+    const QByteArray fixed = file.read(dbase::TableHeader::kFixedSize);
+    const QByteArray head =
+        fixed + file.read(std::max<qint64>(0, dbase::TableHeader::headerLengthOf(fixed) - fixed.size()));
+    const qint64 size = file.size();
+    const dbase::TableHeader header = dbase::TableHeader::parse(head, size);
+    const std::uint32_t held = header.recordCountForSize(size);
+    const qint64 rest = size - header.recordOffset(held + 1);
+    if (rest > 1 || (rest == 1 && file.seek(size - 1) && file.read(1) != QByteArray(1, dbase::TableHeader::kEndOfFile)))
+        return QStringLiteral("The file ends inside record %1.").arg(held + 1);
+    if (header.storedRecordCount > held)
+        return QStringLiteral("The header counts %1 records, the file holds %2.")
+            .arg(header.storedRecordCount)
+            .arg(held);
+    return {};
+}
+
+// An append writes the new count a moment before it extends the file: a
+// count ahead of the size is looked at again before it counts as damage.
+QString lostEndAfterAppends(const QString &path)
+{
+    QString damage = lostEnd(path);
+    for (int attempt = 0; attempt < 5 && !damage.isEmpty(); ++attempt) {
+        QThread::msleep(20);
+        damage = lostEnd(path);
+    }
+    return damage;
+}
+
+}  // namespace
+
+JournalRead openJournalToRead(app::Workspace &ws, dbase::Table &table)
+{
+    table.close();
+    prepare(ws, table);
+    JournalRead read;
+    read.path = table.filePath();
+    if (!QFileInfo::exists(read.path)) {
+        read.status = JournalRead::Status::Missing;
+        return read;
+    }
+    try {
+        read.reason = lostEndAfterAppends(read.path);
+        if (read.reason.isEmpty()) {
+            table.open();
+            return read;
+        }
+    } catch (const dbase::DbfError &e) {
+        if (e.kind() == dbase::DbfError::Kind::FileNotFound) {
+            read.status = JournalRead::Status::Missing;
+            return read;
+        }
+        read.reason = e.text();
+    }
+    read.status = JournalRead::Status::Unreadable;
+    return read;
+}
+
+JournalRead scanJournal(app::Workspace &ws, std::initializer_list<int> fields,
+                        const std::function<void(const JournalRecord &)> &visit)
 {
     dbase::Table table;
-    prepare(ws, table);
-    if (!QFileInfo::exists(table.filePath()))
-        return true;
+    JournalRead read = openJournalToRead(ws, table);
+    if (!table.isOpen())
+        return read;
     try {
-        table.open();
         std::vector<int> wanted;
         for (int f : fields)
             if (f >= 0 && f < std::min(table.fieldCount(), kJournalFieldCount))
@@ -184,27 +248,43 @@ bool scanJournal(app::Workspace &ws, std::initializer_list<int> fields,
                 record[std::size_t(f)] = table.fieldText(f);
             visit(record);
         }
-        return true;
-    } catch (const dbase::DbfError &) {
-        return false;
+    } catch (const dbase::DbfError &e) {
+        read.status = JournalRead::Status::Unreadable;
+        read.reason = e.text();
     }
+    return read;
 }
 
-std::optional<JournalRecord> lastJournalRecord(app::Workspace &ws)
+std::vector<JournalRecord> readJournal(app::Workspace &ws)
 {
+    std::vector<JournalRecord> records;
     dbase::Table table;
-    prepare(ws, table);
-    if (!QFileInfo::exists(table.filePath()))
-        return std::nullopt;
+    const JournalRead read = openJournalToRead(ws, table);
+    if (!read.ok())
+        throw dbase::DbfError(dbase::DbfError::Kind::ReadFailed, read.describe());
+    if (!table.isOpen())
+        return records;
+    for (table.first(); !table.eof(); table.next())
+        records.push_back(currentRecord(table));
+    return records;
+}
+
+FromJournal<std::optional<JournalRecord>> lastJournalRecord(app::Workspace &ws)
+{
+    FromJournal<std::optional<JournalRecord>> last;
+    dbase::Table table;
+    last.read = openJournalToRead(ws, table);
+    if (!table.isOpen())
+        return last;
     try {
-        table.open();
         table.last();
-        if (table.eof() && table.bof())
-            return std::nullopt;
-        return currentRecord(table);
-    } catch (const dbase::DbfError &) {
-        return std::nullopt;
+        if (!(table.eof() && table.bof()))
+            last.value = currentRecord(table);
+    } catch (const dbase::DbfError &e) {
+        last.read.status = JournalRead::Status::Unreadable;
+        last.read.reason = e.text();
     }
+    return last;
 }
 
 }  // namespace morvane::booking

@@ -126,14 +126,45 @@ void openJournal(app::Workspace &ws, dbase::Table &table);
 // marked deleted, so no evaluation counts it.
 bool withdrawJournalRecord(app::Workspace &ws, std::uint32_t recordNumber);
 
-// All live records in file order; empty when there is no journal.
+// How a reading of the journal went. A journal that does not exist yet is an
+// empty one; one that exists but cannot be read, or was cut short, is never
+// taken for an empty or a shorter one: whatever was seen of it is not used.
+struct JournalRead {
+    enum class Status { Read, Missing, Unreadable };
+    Status status = Status::Read;
+    QString path;    // the journal file
+    QString reason;  // why it could not be read
+    bool ok() const { return status != Status::Unreadable; }
+    // "<file>: <reason>", for message 13 and the command line.
+    QString describe() const;
+};
+
+// Message 13 ("Konnte Datei nicht öffnen") naming the journal and the reason.
+void informUnreadable(app::Workspace &ws, const JournalRead &read);
+
+// A figure worked out from the journal, and how the journal was read; the
+// figure means nothing unless ok().
+template <typename T>
+struct FromJournal {
+    T value{};
+    JournalRead read;
+    bool ok() const { return read.ok(); }
+};
+
+// Opens the journal of the current warehouse on `table` for reading, as it
+// is (no upgrade), after checking that it holds every record its header
+// counts. Missing: the table stays closed.
+JournalRead openJournalToRead(app::Workspace &ws, dbase::Table &table);
+
+// All live records in file order; empty when there is no journal. Throws
+// DbfError when the journal cannot be read.
 std::vector<JournalRecord> readJournal(app::Workspace &ws);
 // Walks the live records in file order, decoding only the listed fields
 // (the others stay empty). Fields an older journal lacks stay empty too.
-// False when the journal exists but cannot be read.
-bool scanJournal(app::Workspace &ws, std::initializer_list<int> fields,
-                 const std::function<void(const JournalRecord &)> &visit);
-// The newest live record.
-std::optional<JournalRecord> lastJournalRecord(app::Workspace &ws);
+// When the answer is not ok() the walk may have stopped part-way.
+JournalRead scanJournal(app::Workspace &ws, std::initializer_list<int> fields,
+                        const std::function<void(const JournalRecord &)> &visit);
+// The newest live record; no value when the journal is empty or missing.
+FromJournal<std::optional<JournalRecord>> lastJournalRecord(app::Workspace &ws);
 
 }  // namespace morvane::booking

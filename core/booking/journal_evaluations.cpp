@@ -1,6 +1,7 @@
 #include "core/booking/journal_evaluations.h"
 
 #include "core/articles/column_titles.h"
+#include "core/articles/shared_access.h"
 #include "core/booking/journal.h"
 #include "core/booking/journal_filter.h"
 
@@ -55,39 +56,62 @@ struct ConsumptionRule {
     double dayPart = 0;
 };
 
-constexpr std::initializer_list<int> kMatchFields = {JKind, JArticle, JBarcode, JArtNo};
+// Runs `change` in the write phase. The journal is read to its end before
+// any row is touched, so a journal that cannot be read leaves the list and
+// the article file as they were.
+JournalChange changeFromJournal(app::Workspace &ws, const std::function<JournalRead()> &change)
+{
+    JournalRead read;
+    const articles::SharedAccess::Change done = articles::SharedAccess::inWritePhase(ws, [&] {
+        read = change();
+        return read.ok();
+    });
+    if (!read.ok()) {
+        informUnreadable(ws, read);
+        return JournalChange::JournalUnreadable;
+    }
+    switch (done) {
+    case articles::SharedAccess::Change::Saved: return JournalChange::Saved;
+    case articles::SharedAccess::Change::Cancelled: return JournalChange::Cancelled;
+    case articles::SharedAccess::Change::Refused: return JournalChange::Refused;
+    case articles::SharedAccess::Change::IoError: return JournalChange::IoError;
+    }
+    return JournalChange::IoError;
+}
 
 }  // namespace
 
-Decimal consumption(app::Workspace &ws, const articles::Article &article, const ConsumptionQuery &query)
+FromJournal<Decimal> consumption(app::Workspace &ws, const articles::Article &article, const ConsumptionQuery &query)
 {
     const ConsumptionRule rule(ws, query);
     const JournalArticleKey key(article);
-    Decimal sum;
-    scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JDate, JCustomer}, [&](const JournalRecord &r) {
-        if (!key.matches(r))
-            return;
-        if (const auto c = rule.contribution(r))
-            sum += *c;
-    });
+    FromJournal<Decimal> sum;
+    sum.read = scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JDate, JCustomer},
+                           [&](const JournalRecord &r) {
+                               if (!key.matches(r))
+                                   return;
+                               if (const auto c = rule.contribution(r))
+                                   sum.value += *c;
+                           });
     return sum;
 }
 
-std::vector<Decimal> consumptionOfAll(app::Workspace &ws, const ConsumptionQuery &query)
+FromJournal<std::vector<Decimal>> consumptionOfAll(app::Workspace &ws, const ConsumptionQuery &query)
 {
     const ConsumptionRule rule(ws, query);
-    std::vector<Decimal> sums(ws.articles.size());
+    FromJournal<std::vector<Decimal>> sums;
+    sums.value.resize(ws.articles.size());
     const JournalArticleIndex index(ws.articles);
-    scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JDate, JCustomer}, [&](const JournalRecord &r) {
-        if (const auto c = rule.contribution(r))
-            for (int row : index.rowsOf(r))
-                sums[std::size_t(row)] += *c;
-    });
+    sums.read = scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JDate, JCustomer},
+                            [&](const JournalRecord &r) {
+                                if (const auto c = rule.contribution(r))
+                                    for (int row : index.rowsOf(r))
+                                        sums.value[std::size_t(row)] += *c;
+                            });
     return sums;
 }
 
-articles::SharedAccess::Change writeConsumptionColumn(app::Workspace &ws, const ConsumptionQuery &query,
-                                                      int freeColumn)
+JournalChange writeConsumptionColumn(app::Workspace &ws, const ConsumptionQuery &query, int freeColumn)
 {
     freeColumn = std::clamp(freeColumn, 1, 5);
     const int field = articles::FreieSpalte1 + freeColumn - 1;
@@ -95,12 +119,13 @@ articles::SharedAccess::Change writeConsumptionColumn(app::Workspace &ws, const 
     question.text.replace(QStringLiteral("5."), QString::number(freeColumn) + u'.');
     question.text += ws.translator.translate(articles::listColumnTitles()[std::size_t(field + 1)]);
     if (ws.prompter->ask(question, base::Buttons::YesNoCancel) != base::Answer::Yes)
-        return articles::SharedAccess::Change::Cancelled;
-    return articles::SharedAccess::inWritePhase(ws, [&] {
-        const std::vector<Decimal> sums = consumptionOfAll(ws, query);
-        for (std::size_t row = 0; row < ws.articles.size(); ++row)
-            ws.articles[row].setField(field, sums[row].toString(ws.format.decimalSeparator));
-        return true;
+        return JournalChange::Cancelled;
+    return changeFromJournal(ws, [&] {
+        const auto sums = consumptionOfAll(ws, query);
+        if (sums.ok())
+            for (std::size_t row = 0; row < ws.articles.size(); ++row)
+                ws.articles[row].setField(field, sums.value[row].toString(ws.format.decimalSeparator));
+        return sums.read;
     });
 }
 
@@ -126,25 +151,28 @@ std::optional<Decimal> averagePurchasePrice(Decimal stock, const std::vector<Pri
     return value.dividedBy(counted);
 }
 
-articles::SharedAccess::Change writeAveragePurchasePrices(app::Workspace &ws, bool partial)
+JournalChange writeAveragePurchasePrices(app::Workspace &ws, bool partial)
 {
     if (ws.ask(182, base::Buttons::YesNoCancel, base::Icon::Question, ws.translator.message(183))
         != base::Answer::Yes)
-        return articles::SharedAccess::Change::Cancelled;
-    return articles::SharedAccess::inWritePhase(ws, [&] {
+        return JournalChange::Cancelled;
+    return changeFromJournal(ws, [&] {
         // One walk collects each row's receipts; they are priced newest first.
         std::vector<std::vector<PricedReceipt>> receipts(ws.articles.size());
         const JournalArticleIndex index(ws.articles);
-        scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JBuyingPrice}, [&](const JournalRecord &r) {
-            if (r[JKind] != u"+")
-                return;
-            const auto amount = number(r[JAmount], ws);
-            const auto value = number(r[JBuyingPrice], ws);
-            if (!amount || !value)
-                return;
-            for (int row : index.rowsOf(r))
-                receipts[std::size_t(row)].push_back({*amount, *value});
-        });
+        const JournalRead read =
+            scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JBuyingPrice}, [&](const JournalRecord &r) {
+                if (r[JKind] != u"+")
+                    return;
+                const auto amount = number(r[JAmount], ws);
+                const auto value = number(r[JBuyingPrice], ws);
+                if (!amount || !value)
+                    return;
+                for (int row : index.rowsOf(r))
+                    receipts[std::size_t(row)].push_back({*amount, *value});
+            });
+        if (!read.ok())
+            return read;
         for (std::size_t row = 0; row < ws.articles.size(); ++row) {
             articles::Article &a = ws.articles[row];
             std::reverse(receipts[row].begin(), receipts[row].end());
@@ -153,7 +181,7 @@ articles::SharedAccess::Change writeAveragePurchasePrices(app::Workspace &ws, bo
                                       .value_or(number(a.field(articles::EkPreis), ws).value_or(Decimal()));
             a.setField(articles::EkPreis, price.toFixed(2, ws.format.decimalSeparator));
         }
-        return true;
+        return read;
     });
 }
 
@@ -171,11 +199,12 @@ QStringList sortedDistinct(const QStringList &values, const QLocale &collation)
     return out;
 }
 
-std::vector<std::pair<QString, int>> bestCustomers(app::Workspace &ws)
+FromJournal<std::vector<std::pair<QString, int>>> bestCustomers(app::Workspace &ws)
 {
-    std::vector<std::pair<QString, int>> counts;
+    FromJournal<std::vector<std::pair<QString, int>>> best;
+    auto &counts = best.value;
     QHash<QString, std::size_t> slot;
-    scanJournal(ws, {JCustomer}, [&](const JournalRecord &r) {
+    best.read = scanJournal(ws, {JCustomer}, [&](const JournalRecord &r) {
         const auto it = slot.constFind(r[JCustomer]);
         if (it != slot.constEnd()) {
             ++counts[*it].second;
@@ -185,7 +214,7 @@ std::vector<std::pair<QString, int>> bestCustomers(app::Workspace &ws)
         }
     });
     std::stable_sort(counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-    return counts;
+    return best;
 }
 
 namespace {
@@ -204,36 +233,42 @@ QString unitPrice(const QString &total, const QString &amount, const app::Worksp
 
 }  // namespace
 
-articles::SharedAccess::Change reconstructFromJournal(app::Workspace &ws)
+JournalChange reconstructFromJournal(app::Workspace &ws)
 {
     if (ws.ask(19, base::Buttons::YesNo, base::Icon::Question) != base::Answer::Yes)
-        return articles::SharedAccess::Change::Cancelled;
-    return articles::SharedAccess::inWritePhase(ws, [&] {
-        JournalArticleIndex index(ws.articles);
-        scanJournal(ws,
-                    {JArticle, JBarcode, JArtNo, JAmount, JNewAmount, JBatchNo, JGooduntil, JPrice, JCategory,
-                     JBuyingPrice, JVatRate},
-                    [&](const JournalRecord &r) {
-                        const std::vector<int> rows = index.rowsOf(r);
-                        for (int row : rows)
-                            ws.articles[std::size_t(row)].setField(articles::Menge, r[JNewAmount]);
-                        if (!rows.empty())
-                            return;
-                        articles::Article a;
-                        a.name = r[JArticle];
-                        a.setField(articles::ArtikelNr, r[JArtNo]);
-                        a.setField(articles::Barcode, r[JBarcode]);
-                        a.setField(articles::Menge, r[JNewAmount]);
-                        a.setField(articles::Chargennr, r[JBatchNo]);
-                        a.setField(articles::EkPreis, unitPrice(r[JBuyingPrice], r[JAmount], ws));
-                        a.setField(articles::VkPreis, unitPrice(r[JPrice], r[JAmount], ws));
-                        a.setField(articles::Haltbarkeitsdatum, r[JGooduntil]);
-                        a.setField(articles::Kategorie, r[JCategory]);
-                        a.setField(articles::MwstSatz, r[JVatRate]);
-                        ws.articles.push_back(std::move(a));
-                        index.add(int(ws.articles.size()) - 1);
-                    });
-        return true;
+        return JournalChange::Cancelled;
+    return changeFromJournal(ws, [&] {
+        // The rows change while the journal is walked: a walk that breaks
+        // off must leave the list as it was.
+        articles::ArticleList list = ws.articles;
+        JournalArticleIndex index(list);
+        const JournalRead read = scanJournal(
+            ws,
+            {JArticle, JBarcode, JArtNo, JAmount, JNewAmount, JBatchNo, JGooduntil, JPrice, JCategory, JBuyingPrice,
+             JVatRate},
+            [&](const JournalRecord &r) {
+                const std::vector<int> rows = index.rowsOf(r);
+                for (int row : rows)
+                    list[std::size_t(row)].setField(articles::Menge, r[JNewAmount]);
+                if (!rows.empty())
+                    return;
+                articles::Article a;
+                a.name = r[JArticle];
+                a.setField(articles::ArtikelNr, r[JArtNo]);
+                a.setField(articles::Barcode, r[JBarcode]);
+                a.setField(articles::Menge, r[JNewAmount]);
+                a.setField(articles::Chargennr, r[JBatchNo]);
+                a.setField(articles::EkPreis, unitPrice(r[JBuyingPrice], r[JAmount], ws));
+                a.setField(articles::VkPreis, unitPrice(r[JPrice], r[JAmount], ws));
+                a.setField(articles::Haltbarkeitsdatum, r[JGooduntil]);
+                a.setField(articles::Kategorie, r[JCategory]);
+                a.setField(articles::MwstSatz, r[JVatRate]);
+                list.push_back(std::move(a));
+                index.add(int(list.size()) - 1);
+            });
+        if (read.ok())
+            ws.articles = std::move(list);
+        return read;
     });
 }
 

@@ -102,8 +102,8 @@ JournalExport exportJournalCsv(app::Workspace &ws, dbase::Table &table, const QS
     try {
         bytes = journalCsvBytes(table, format, summarised, ws.format.decimalSeparator, progress, &cancelled);
     } catch (const dbase::DbfError &e) {
-        ws.prompter->inform({0, e.text(), {}, base::Icon::Error});
-        return JournalExport::CannotCreate;
+        informUnreadable(ws, {JournalRead::Status::Unreadable, table.filePath(), e.text()});
+        return JournalExport::JournalUnreadable;
     }
     if (cancelled)
         return JournalExport::Cancelled;

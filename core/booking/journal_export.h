@@ -20,7 +20,9 @@ struct CsvFormat {
     QChar separatorChar() const { return separator.size() == 1 ? separator.front() : QChar(u';'); }
 };
 
-enum class JournalExport { Written, CannotCreate, Cancelled };
+// JournalUnreadable: the journal could not be read (message 13 shown) and no
+// file was written.
+enum class JournalExport { Written, CannotCreate, Cancelled, JournalUnreadable };
 
 // Called between records with the number done; false stops the export.
 using ExportProgress = std::function<bool(qint64 done)>;

@@ -206,13 +206,13 @@ const PlaceSummary &PlaceJournal::summary(app::Workspace &ws)
 {
     const QString path = ws.dataFile(ws.files.buchungendbf);
     const base::FileStamp stamp = base::FileStamp::of(path);
-    if (path == path_ && stamp == stamp_ && summary_.readable)
+    if (path == path_ && stamp == stamp_ && summary_.read.ok())
         return summary_;
     Summariser s(ws.format);
-    const bool read = scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JNewAmount, JPallet, JArea},
-                                  [&](const JournalRecord &r) { s.add(r); });
-    summary_ = s.finish();
-    summary_.readable = read;
+    const JournalRead read = scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JNewAmount, JPallet, JArea},
+                                         [&](const JournalRecord &r) { s.add(r); });
+    summary_ = read.ok() ? s.finish() : PlaceSummary{};
+    summary_.read = read;
     path_ = path;
     stamp_ = stamp;
     return summary_;
@@ -259,16 +259,17 @@ std::vector<ArticlePlace> placesOfArticle(const PlaceSummary &summary, const art
     return out;
 }
 
-QStringList binBookingsOf(app::Workspace &ws, const articles::Article &article)
+FromJournal<QStringList> binBookingsOf(app::Workspace &ws, const articles::Article &article)
 {
-    QStringList lines;
+    FromJournal<QStringList> bookings;
+    QStringList &lines = bookings.value;
     const JournalArticleKey key(article);
-    scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JArea}, [&](const JournalRecord &r) {
+    bookings.read = scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JArea}, [&](const JournalRecord &r) {
         const QString area = rightTrimmed(r[JArea]);
         if (!area.isEmpty() && key.matches(r))
             lines << rightTrimmed(r[JKind]) + u';' + rightTrimmed(r[JAmount]) + QStringLiteral(" x ") + area;
     });
-    return lines;
+    return bookings;
 }
 
 std::optional<PalletHit> findPallet(app::Workspace &ws, const PlaceSummary &summary, const QString &pallet)

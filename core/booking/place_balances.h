@@ -63,7 +63,7 @@ struct PlaceSummary {
     QHash<QString, std::vector<BinArticle>> binArticles;
     QHash<QString, JournalRecord> newestPalletReceipt;
     QHash<QString, std::vector<ArticlePlace>> placesByArticleKey;  // bins first, then pallets
-    bool readable = true;  // false: the journal could not be read to its end
+    JournalRead read;  // not ok(): the journal could not be read to its end, the lists mean nothing
 };
 
 // The summary of the current warehouse's journal, kept until the journal's
@@ -94,7 +94,7 @@ std::vector<ArticlePlace> placesOfArticle(const PlaceSummary &summary, const art
 
 // "Zeige Lagerplatz und Stellplätze...": `Kind`;`Amount` x `Area` for each of
 // the article's records with a bin, in journal order.
-QStringList binBookingsOf(app::Workspace &ws, const articles::Article &article);
+FromJournal<QStringList> binBookingsOf(app::Workspace &ws, const articles::Article &article);
 
 // "Palette finden...": the newest receipt of the pallet (the entered text
 // trimmed), its text for the message box, and the article row it belongs to.

@@ -54,13 +54,14 @@ void book(ScanContext &ctx, ScanResult &r, const BookingRequest &request)
 
 // The articles booked onto a storage place, each once in journal order,
 // with their balance there.
-std::vector<ArticleChoice> articlesOnPlace(app::Workspace &ws, const QString &place)
+FromJournal<std::vector<ArticleChoice>> articlesOnPlace(app::Workspace &ws, const QString &place)
 {
     const QString stored = asPosted(JArea, place);
     const JournalArticleIndex index(ws.articles);
     std::vector<int> order;
     std::map<int, Decimal> sums;
-    scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JArea}, [&](const JournalRecord &rec) {
+    FromJournal<std::vector<ArticleChoice>> entries;
+    entries.read = scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JArea}, [&](const JournalRecord &rec) {
         if (rightTrimmed(rec[JArea]) != stored)
             return;
         const std::vector<int> rows = index.rowsOf(rec);
@@ -73,9 +74,8 @@ std::vector<ArticleChoice> articlesOnPlace(app::Workspace &ws, const QString &pl
         const Decimal amount = Decimal::parse(rec[JAmount].trimmed(), ws.format).value_or(Decimal());
         it->second += isReceiptKind(rightTrimmed(rec[JKind])) ? amount : -amount;
     });
-    std::vector<ArticleChoice> entries;
     for (int row : order)
-        entries.push_back({row, sums[row].toString(ws.format.decimalSeparator)});
+        entries.value.push_back({row, sums[row].toString(ws.format.decimalSeparator)});
     return entries;
 }
 
@@ -83,7 +83,13 @@ ScanResult storagePlaceScan(ScanContext &ctx, const QString &place)
 {
     ScanResult r;
     r.code = place;
-    const std::vector<ArticleChoice> entries = articlesOnPlace(ctx.ws, place);
+    const auto onPlace = articlesOnPlace(ctx.ws, place);
+    if (!onPlace.ok()) {
+        informUnreadable(ctx.ws, onPlace.read);
+        r.outcome = ScanOutcome::JournalUnreadable;
+        return r;
+    }
+    const std::vector<ArticleChoice> &entries = onPlace.value;
     r.matches = int(entries.size());
     if (entries.empty())
         return r;
@@ -326,6 +332,7 @@ QString describeScan(app::Workspace &ws, const ScanResult &r)
     case ScanOutcome::UnknownCode:
         return QStringLiteral("%1: unknown code, a new article would be made in the window").arg(r.code);
     case ScanOutcome::NoWindow: return QStringLiteral("%1: needs the window").arg(r.code);
+    case ScanOutcome::JournalUnreadable: return QStringLiteral("%1: the journal could not be read").arg(r.code);
     }
     return r.code;
 }

@@ -88,6 +88,7 @@ enum class ScanOutcome {
     NotAllowed,       // unknown code, the user may not add articles: no reaction
     UnknownCode,      // unknown code and no new-article dialog to open
     NoWindow,         // the scan mode needs a window that is not there
+    JournalUnreadable,  // a storage place's articles come from the journal, which could not be read (message 13)
 };
 
 struct ScanResult {
@@ -105,7 +106,7 @@ struct ScanResult {
                && outcome != ScanOutcome::ChoiceCancelled && outcome != ScanOutcome::SeveralMatches
                && outcome != ScanOutcome::NotFound && outcome != ScanOutcome::NotAllowed
                && outcome != ScanOutcome::NoWindow && outcome != ScanOutcome::NewArticle
-               && outcome != ScanOutcome::UnknownCode;
+               && outcome != ScanOutcome::UnknownCode && outcome != ScanOutcome::JournalUnreadable;
     }
 };
 

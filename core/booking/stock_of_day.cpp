@@ -40,15 +40,18 @@ std::vector<std::optional<base::Decimal>> stockOfDay(const articles::ArticleList
     return stock;
 }
 
-JournalSource stockJournal(app::Workspace &ws)
+JournalSource stockJournal(app::Workspace &ws, JournalRead *read)
 {
-    return [&ws](const std::function<bool(const JournalRecord &)> &visit) {
+    return [&ws, read](const std::function<bool(const JournalRecord &)> &visit) {
         bool going = true;
-        scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JNewAmount, JDate, JDelivDate},
-                    [&](const JournalRecord &r) {
-                        if (going)
-                            going = visit(r);
-                    });
+        const JournalRead done =
+            scanJournal(ws, {JKind, JArticle, JBarcode, JArtNo, JAmount, JNewAmount, JDate, JDelivDate},
+                        [&](const JournalRecord &r) {
+                            if (going)
+                                going = visit(r);
+                        });
+        if (read)
+            *read = done;
     };
 }
 

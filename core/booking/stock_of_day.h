@@ -24,7 +24,10 @@ std::vector<std::optional<base::Decimal>> stockOfDay(const articles::ArticleList
 
 // The journal of the current warehouse as a source of records, decoding
 // only what the stock and receipts/issues summaries read (kind, article,
-// amounts, dates); nothing when there is no journal.
-JournalSource stockJournal(app::Workspace &ws);
+// amounts, dates); nothing when there is no journal. After each walk
+// `*read` (when given; it must outlive the source) tells how the journal was
+// read; what a walk over a journal that could not be read handed over must
+// not be used.
+JournalSource stockJournal(app::Workspace &ws, JournalRead *read = nullptr);
 
 }  // namespace morvane::booking

@@ -197,14 +197,21 @@ void TBuchungForm::buildLayout()
     resize(1000, 600);
 }
 
-void TBuchungForm::reopen(bool writable)
+booking::JournalRead TBuchungForm::reopen(bool writable)
 {
     rememberWidths();
+    // Checked as it is before it is brought to the full layout: a journal
+    // that lost records is shown to nobody as a shorter one.
+    booking::JournalRead read = booking::openJournalToRead(ws_, table_);
     try {
-        booking::openJournal(ws_, table_);
+        if (read.ok())
+            booking::openJournal(ws_, table_);
     } catch (const dbase::DbfError &e) {
-        ws_.prompter->inform({0, e.text(), {}, base::Icon::Error});
+        table_.close();
+        read = {booking::JournalRead::Status::Unreadable, table_.filePath(), e.text()};
     }
+    if (!read.ok())
+        booking::informUnreadable(ws_, read);
     model_->setEditable(writable);
     DBGrid1->setEditTriggers(writable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                       : QAbstractItemView::NoEditTriggers);
@@ -213,6 +220,7 @@ void TBuchungForm::reopen(bool writable)
         sortBy(order_);
     }
     reload();
+    return read;
 }
 
 void TBuchungForm::setFilter(const booking::JournalFilter &filter)

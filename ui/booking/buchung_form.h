@@ -46,8 +46,9 @@ public:
     ~TBuchungForm() override;
 
     // Opens the journal of the current warehouse again (it may have changed
-    // with the warehouse), editable in the grid only when allowed.
-    void reopen(bool writable);
+    // with the warehouse), editable in the grid only when allowed. A journal
+    // that cannot be read is named in message 13 and stays closed.
+    booking::JournalRead reopen(bool writable);
     // Closes the journal; the window does so itself when it is hidden.
     void releaseTable();
     // Filters set by the main window's functions; cleared when they are done.

@@ -62,8 +62,8 @@ booking::ExternalCommand JournalActions::externalCommand() const
 
 void JournalActions::showJournal()
 {
-    form_->reopen(callbacks_.journalEditable && callbacks_.journalEditable());
-    form_->exec();
+    if (form_->reopen(callbacks_.journalEditable && callbacks_.journalEditable()).ok())
+        form_->exec();
 }
 
 void JournalActions::BuchungenAnsehenClick()
@@ -81,9 +81,14 @@ void JournalActions::AlleBuchungenDesArtikelsClick()
     form_->clearFilter();
 }
 
-QStringList JournalActions::customers()
+std::optional<QStringList> JournalActions::customers()
 {
-    return booking::sortedDistinct(booking::journalCustomers(ws_), ws_.format.collationLocale);
+    const auto customers = booking::journalCustomers(ws_);
+    if (!customers.ok()) {
+        booking::informUnreadable(ws_, customers.read);
+        return std::nullopt;
+    }
+    return booking::sortedDistinct(customers.value, ws_.format.collationLocale);
 }
 
 void JournalActions::BestellungenEinesKundenClick()
@@ -92,7 +97,10 @@ void JournalActions::BestellungenEinesKundenClick()
     base::ValuePrompt prompt;
     prompt.kind = base::ValuePrompt::Kind::Customer;
     prompt.message = ws_.translator.makeMessage(51, base::Icon::Question, ws_.translator.message(51));
-    prompt.choices = customers();
+    const auto choices = customers();
+    if (!choices)
+        return;
+    prompt.choices = *choices;
     const std::optional<base::ValueAnswer> answer = ws_.prompter->askValue(prompt);
     if (!answer)
         return;
@@ -106,44 +114,53 @@ void JournalActions::VerbrauchDesArtikelsClick()
     const int row = callbacks_.selectedRow ? callbacks_.selectedRow() : -1;
     if (row < 0 || std::size_t(row) >= ws_.articles.size())
         return;
-    const base::Decimal used = booking::consumption(ws_, ws_.articles[std::size_t(row)], {30, {}, false});
-    ws_.inform(46, base::Icon::Information, ws_.translator.message(47), used.toString(ws_.format.decimalSeparator));
+    const auto used = booking::consumption(ws_, ws_.articles[std::size_t(row)], {30, {}, false});
+    if (!used.ok())
+        return booking::informUnreadable(ws_, used.read);
+    ws_.inform(46, base::Icon::Information, ws_.translator.message(47), used.value.toString(ws_.format.decimalSeparator));
 }
 
 void JournalActions::VerbrauchAllerArtikelClick()
 {
-    verbrauch_->load(customers());
+    const auto choices = customers();
+    if (!choices)
+        return;
+    verbrauch_->load(*choices);
     if (verbrauch_->exec() != QDialog::Accepted)
         return;
     if (booking::writeConsumptionColumn(ws_, verbrauch_->query(), verbrauch_->freeColumn())
-            == articles::SharedAccess::Change::Saved
+            == booking::JournalChange::Saved
         && callbacks_.articlesChanged)
         callbacks_.articlesChanged();
 }
 
 void JournalActions::DurchschnittEkClick(bool partial)
 {
-    if (booking::writeAveragePurchasePrices(ws_, partial) == articles::SharedAccess::Change::Saved
+    if (booking::writeAveragePurchasePrices(ws_, partial) == booking::JournalChange::Saved
         && callbacks_.articlesChanged)
         callbacks_.articlesChanged();
 }
 
 void JournalActions::BesteKundenClick()
 {
-    besteKunden_->load(booking::bestCustomers(ws_));
+    const auto best = booking::bestCustomers(ws_);
+    if (!best.ok())
+        return booking::informUnreadable(ws_, best.read);
+    besteKunden_->load(best.value);
     besteKunden_->exec();
 }
 
 void JournalActions::RekonstruierenClick()
 {
-    if (booking::reconstructFromJournal(ws_) == articles::SharedAccess::Change::Saved && callbacks_.articlesChanged)
+    if (booking::reconstructFromJournal(ws_) == booking::JournalChange::Saved && callbacks_.articlesChanged)
         callbacks_.articlesChanged();
 }
 
 void JournalActions::BuchungenDruckenClick()
 {
     // The whole journal, as the window shows it without a filter.
-    form_->reopen(false);
+    if (!form_->reopen(false).ok())
+        return;
     form_->clearFilter();
     TBuchungenForm *print = form_->printForm();
     print->setSource(form_->journalSource());

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QMainWindow;
 class QPrinter;
@@ -52,7 +53,9 @@ public:
 private:
     void connectItem(const char *caption, const std::function<void()> &handler);
     void showJournal();
-    QStringList customers();
+    // The journal's customers sorted; nothing after message 13 when the
+    // journal cannot be read.
+    std::optional<QStringList> customers();
 
     QMainWindow *window_;
     app::Workspace &ws_;

@@ -113,8 +113,11 @@ void SetsPlacesActions::LagerplatzBelegung1Click()
 void SetsPlacesActions::StellplatzBelegung1Click()
 {
     const QVariantMap kept = WindowStateStorage::restore(stellPlatzBelForm_);
+    const booking::PlaceSummary &summary = journal_.summary(ws_);
+    if (!summary.read.ok())
+        return booking::informUnreadable(ws_, summary.read);
     stellPlatzBelForm_->Menge0Check->setChecked(kept.value(QLatin1String(kMenge0)).toBool());
-    stellPlatzBelForm_->fill(journal_.summary(ws_));
+    stellPlatzBelForm_->fill(summary);
     stellPlatzBelForm_->exec();
     WindowStateStorage::save(stellPlatzBelForm_, {{QLatin1String(kMenge0), stellPlatzBelForm_->Menge0Check->isChecked()}});
 }
@@ -153,7 +156,10 @@ void SetsPlacesActions::ZeigeLagerplatzundStellplaetze1Click()
     if (row < 0)
         return;
     const articles::Article &a = ws_.articles[std::size_t(row)];
-    zeigenForm_->fill(a.field(articles::Lagerplatz), booking::binBookingsOf(ws_, a));
+    const auto bookings = booking::binBookingsOf(ws_, a);
+    if (!bookings.ok())
+        return booking::informUnreadable(ws_, bookings.read);
+    zeigenForm_->fill(a.field(articles::Lagerplatz), bookings.value);
     zeigenForm_->exec();
 }
 
@@ -167,7 +173,10 @@ void SetsPlacesActions::Palettefinden1Click()
     const auto answer = ws_.prompter->askValue(prompt);
     if (!answer)
         return;
-    const auto hit = booking::findPallet(ws_, journal_.summary(ws_), answer->text);
+    const booking::PlaceSummary &summary = journal_.summary(ws_);
+    if (!summary.read.ok())
+        return booking::informUnreadable(ws_, summary.read);
+    const auto hit = booking::findPallet(ws_, summary, answer->text);
     if (!hit) {
         ws_.inform(186, base::Icon::Error);
         return;
@@ -184,6 +193,8 @@ void SetsPlacesActions::Palettefinden1Click()
 void SetsPlacesActions::Occupancy1Click(int kind)
 {
     const booking::PlaceSummary &summary = journal_.summary(ws_);
+    if (!summary.read.ok())
+        return booking::informUnreadable(ws_, summary.read);
     switch (kind) {
     case 0: stellPlaetzeForm_->fill(summary.bins, 185, 169); break;
     case 1: stellPlaetzeForm_->fill(summary.pallets, 187, 169); break;

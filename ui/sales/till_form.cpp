@@ -347,7 +347,10 @@ void TKasseForm::FertigBtnClick()
         base::ValuePrompt p;
         p.kind = base::ValuePrompt::Kind::Customer;
         p.message = {51, t.message(51), t.message(51), base::Icon::Question};
-        p.choices = booking::journalCustomers(ws_);
+        const auto customers = booking::journalCustomers(ws_);
+        if (!customers.ok())
+            return booking::informUnreadable(ws_, customers.read);
+        p.choices = customers.value;
         const auto customer = ws_.prompter->askValue(p);
         if (!customer)
             return;

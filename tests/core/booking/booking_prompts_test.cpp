@@ -367,10 +367,10 @@ TEST_F(Prompts, BalanceCountsOnlyTheArticleOnThatPlace)
     c.storagePlace = s("A1");
     ASSERT_EQ(buche(ws(), settings::Session(), {}, c).result, BookingResult::Booked);
 
-    EXPECT_EQ(storagePlaceBalance(ws(), s("A1"), ws().articles[0]), dec("2"));
-    EXPECT_EQ(storagePlaceBalance(ws(), s("B2"), ws().articles[0]), dec("7"));
-    EXPECT_EQ(storagePlaceBalance(ws(), s("A1"), ws().articles[1]), dec("4"));
-    EXPECT_EQ(storagePlaceBalance(ws(), s("C3"), ws().articles[0]), dec("0"));
+    EXPECT_EQ(storagePlaceBalance(ws(), s("A1"), ws().articles[0]).value, dec("2"));
+    EXPECT_EQ(storagePlaceBalance(ws(), s("B2"), ws().articles[0]).value, dec("7"));
+    EXPECT_EQ(storagePlaceBalance(ws(), s("A1"), ws().articles[1]).value, dec("4"));
+    EXPECT_EQ(storagePlaceBalance(ws(), s("C3"), ws().articles[0]).value, dec("0"));
     EXPECT_EQ(storagePlaceChoices(ws(), ws().articles[0]), QStringList({s("A1"), s("B2")}));
     EXPECT_EQ(storagePlaceChoices(ws(), ws().articles[1]), QStringList({s("A1")}));
 
@@ -386,7 +386,7 @@ TEST_F(Prompts, BalanceCountsOnlyTheArticleOnThatPlace)
     ASSERT_GE(journal.size(), 2u);
     EXPECT_EQ(journal[journal.size() - 2][JKind].trimmed(), s("S"));
     EXPECT_EQ(journal.back()[JKind].trimmed(), s("V"));
-    EXPECT_EQ(storagePlaceBalance(ws(), s("A1"), ws().articles[0]), dec("6,5"));
+    EXPECT_EQ(storagePlaceBalance(ws(), s("A1"), ws().articles[0]).value, dec("6,5"));
 }
 
 TEST_F(Prompts, PlaceOfAnArticleWithALongNameIsFound)
@@ -398,7 +398,7 @@ TEST_F(Prompts, PlaceOfAnArticleWithALongNameIsFound)
     ASSERT_EQ(SaveFile(ws()), SaveResult::Saved);
     bookOnPlace("A1", "3", Direction::Receipt);
 
-    EXPECT_EQ(storagePlaceBalance(ws(), s("A1"), ws().articles[0]), dec("3"));
+    EXPECT_EQ(storagePlaceBalance(ws(), s("A1"), ws().articles[0]).value, dec("3"));
     EXPECT_EQ(storagePlaceChoices(ws(), ws().articles[0]), QStringList{s("A1")});
 }
 
@@ -418,7 +418,7 @@ TEST_F(Prompts, LongAndBlankPaddedPlacesCountTheirOwnBookings)
         SCOPED_TRACE(c.place);
         QFile::remove(t.path(s("buchungen.dbf")));
         bookOnPlace(c.place, c.booked, Direction::Receipt);
-        EXPECT_EQ(storagePlaceBalance(ws(), s(c.place), ws().articles[0]), dec(c.booked));
+        EXPECT_EQ(storagePlaceBalance(ws(), s(c.place), ws().articles[0]).value, dec(c.booked));
 
         // Issuing all of it from the same place needs no "trotzdem" question.
         switches.onIssue[PromptStoragePlace] = true;
@@ -427,7 +427,26 @@ TEST_F(Prompts, LongAndBlankPaddedPlacesCountTheirOwnBookings)
         EXPECT_TRUE(t.prompter.finished());
         EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
     }
-    EXPECT_EQ(storagePlaceBalance(ws(), s("B2"), ws().articles[0]), dec("2"));
+    EXPECT_EQ(storagePlaceBalance(ws(), s("B2"), ws().articles[0]).value, dec("2"));
+}
+
+TEST_F(Prompts, PromptsThatNeedAJournalThatCannotBeReadStopTheBookingAndNameIt)
+{
+    bookOnPlace("A1", "3", Direction::Receipt);
+    const QString journal = t.path(s("buchungen.dbf"));
+    QByteArray damaged = test::readAll(journal);
+    damaged[10] = damaged[11] = 0;  // record length 0
+    test::writeAll(journal, damaged);
+    // The customer list and the places offered come from the journal.
+    for (int code : {PromptCustomer, PromptStoragePlace}) {
+        switches.onIssue = {};
+        switches.onIssue[std::size_t(code)] = true;
+        t.prompter.expectInform(13);
+        EXPECT_EQ(run(request(Direction::Issue)).status, PromptStatus::JournalUnreadable) << code;
+        EXPECT_TRUE(t.prompter.shown().last().text.contains(journal)) << code;
+    }
+    EXPECT_TRUE(t.prompter.finished());
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
 }
 
 TEST_F(Prompts, ScannedPlaceIsCheckedButNotAsked)
@@ -525,7 +544,7 @@ TEST_F(Prompts, AnswersOfThePhaseAreBooked)
     const BookingOutcome out = buche(ws(), settings::Session(), options, c);
     ASSERT_EQ(out.result, BookingResult::Booked);
     EXPECT_EQ(out.newStock, s("7,00"));
-    const auto rec = lastJournalRecord(ws());
+    const auto rec = lastJournalRecord(ws()).value;
     ASSERT_TRUE(rec);
     EXPECT_EQ((*rec)[JCustomer].trimmed(), s("Meier"));
     EXPECT_EQ((*rec)[JFreetext].trimmed(), s("Eilig \"sofort\""));

@@ -1,12 +1,16 @@
 // Figures computed from the journal: consumption, average purchase price,
 // best customers, and the reconstruction of the article list.
 #include "core/articles/article_io.h"
+#include "core/booking/booking_prompts.h"
 #include "core/booking/journal.h"
 #include "core/booking/journal_evaluations.h"
+#include "core/dbase/dbf_error.h"
 
 #include "support/temp_workspace.h"
 
+#include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +50,7 @@ struct Evaluations : ::testing::Test {
         ASSERT_TRUE(appendJournalRecord(ws(), r).ok);
     }
 
-    base::Decimal used(const ConsumptionQuery &q) { return consumption(ws(), ws().articles[0], q); }
+    base::Decimal used(const ConsumptionQuery &q) { return consumption(ws(), ws().articles[0], q).value; }
 
     test::TempWorkspace t;  // today is 11.12.2026, 12:00
 };
@@ -78,7 +82,7 @@ TEST_F(Evaluations, ConsumptionCountsIssuesOfTheLastDaysAndReceiptsOnlyWhenAsked
     };
     for (const auto &c : cases)
         EXPECT_EQ(used(c.query), dec(c.expected)) << c.query.days << " " << c.query.countReceipts;
-    const std::vector<base::Decimal> all = consumptionOfAll(ws(), {30, {}, false});
+    const std::vector<base::Decimal> all = consumptionOfAll(ws(), {30, {}, false}).value;
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0], dec("13,5"));
     EXPECT_EQ(all[1], dec("9"));
@@ -95,7 +99,7 @@ TEST_F(Evaluations, ConsumptionIntoAFreeColumnAsksWithTheColumnAndSaves)
 {
     add("-", "2,5", "11.12.2026");
     t.prompter.expectAsk(48, base::Answer::Yes);
-    EXPECT_EQ(writeConsumptionColumn(ws(), {30, {}, false}, 3), SharedAccess::Change::Saved);
+    EXPECT_EQ(writeConsumptionColumn(ws(), {30, {}, false}, 3), JournalChange::Saved);
     ASSERT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
     const base::Message &asked = t.prompter.shown().at(0);
     EXPECT_TRUE(asked.text.contains(s("die 3. freie Spalte"))) << asked.text.toStdString();
@@ -110,7 +114,7 @@ TEST_F(Evaluations, ConsumptionIntoAFreeColumnAsksWithTheColumnAndSaves)
 
     const auto before = t.folderBytes();
     t.prompter.expectAsk(48, base::Answer::Cancel);
-    EXPECT_EQ(writeConsumptionColumn(ws(), {30, {}, false}, 3), SharedAccess::Change::Cancelled);
+    EXPECT_EQ(writeConsumptionColumn(ws(), {30, {}, false}, 3), JournalChange::Cancelled);
     EXPECT_EQ(t.folderBytes(), before);
 }
 
@@ -133,7 +137,7 @@ TEST_F(Evaluations, AveragePricesWrittenForEveryRowFromReceiptsOnly)
     add("+", "2", "03.12.2026", {{JBuyingPrice, "kein Preis"}});
     add("+", "6", "04.12.2026", {{JBuyingPrice, "60"}});
     t.prompter.expectAsk(182, base::Answer::Yes);
-    EXPECT_EQ(writeAveragePurchasePrices(ws(), true), SharedAccess::Change::Saved);
+    EXPECT_EQ(writeAveragePurchasePrices(ws(), true), JournalChange::Saved);
     EXPECT_EQ(t.prompter.shown().at(0).title, s("Fortfahren?"));
     ws().articles.clear();
     ASSERT_EQ(OpenFile(ws()), ReadResult::Read);
@@ -141,7 +145,7 @@ TEST_F(Evaluations, AveragePricesWrittenForEveryRowFromReceiptsOnly)
     EXPECT_EQ(ws().articles[1].field(EkPreis), s("0,00")) << "no receipts and no price";
 
     t.prompter.expectAsk(182, base::Answer::Yes);
-    EXPECT_EQ(writeAveragePurchasePrices(ws(), false), SharedAccess::Change::Saved);
+    EXPECT_EQ(writeAveragePurchasePrices(ws(), false), JournalChange::Saved);
     EXPECT_EQ(ws().articles[0].field(EkPreis), s("10,00"));
     EXPECT_TRUE(t.prompter.failures().isEmpty());
 }
@@ -150,7 +154,7 @@ TEST_F(Evaluations, BestCustomersMostFirstWithTheEmptyCustomer)
 {
     for (const char *c : {"B", "A", "", "A", "a", "", "A"})
         add("-", "1", "01.12.2026", {{JCustomer, c}});
-    const auto list = bestCustomers(ws());
+    const auto list = bestCustomers(ws()).value;
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0], std::make_pair(s("A"), 3));
     EXPECT_EQ(list[1], std::make_pair(QString(), 2));
@@ -169,7 +173,7 @@ TEST_F(Evaluations, ReconstructionSetsStocksAndAddsMissingArticlesWithUnitPrices
                                  {JPrice, "x"}});
     add("-", "1", "03.12.2026", {{JNewAmount, "7"}, {JArtNo, "77"}});
     t.prompter.expectAsk(19, base::Answer::Yes);
-    EXPECT_EQ(reconstructFromJournal(ws()), SharedAccess::Change::Saved);
+    EXPECT_EQ(reconstructFromJournal(ws()), JournalChange::Saved);
     ASSERT_TRUE(t.prompter.failures().isEmpty());
 
     ws().articles.clear();
@@ -192,6 +196,105 @@ TEST_F(Evaluations, ReconstructionSetsStocksAndAddsMissingArticlesWithUnitPrices
 
     const auto before = t.folderBytes();
     t.prompter.expectAsk(19, base::Answer::No);
-    EXPECT_EQ(reconstructFromJournal(ws()), SharedAccess::Change::Cancelled);
+    EXPECT_EQ(reconstructFromJournal(ws()), JournalChange::Cancelled);
     EXPECT_EQ(t.folderBytes(), before);
+}
+
+namespace {
+
+// Ways a journal that exists can fail to be read, each done to a journal
+// that holds records.
+struct Damage {
+    const char *name;
+    void (*apply)(const QString &journal);
+};
+
+void writeHeaderField(const QString &journal, int offset, quint32 value, int bytes)
+{
+    QByteArray b = test::readAll(journal);
+    for (int i = 0; i < bytes; ++i)
+        b[offset + i] = char((value >> (8 * i)) & 0xFF);
+    test::writeAll(journal, b);
+}
+
+const Damage kDamages[] = {
+    {"RecordLengthZero", [](const QString &j) { writeHeaderField(j, 10, 0, 2); }},
+    {"HeaderCountsMoreRecordsThanTheFileHolds",
+     [](const QString &j) {
+         writeHeaderField(j, 4, qFromLittleEndian<quint32>(test::readAll(j).constData() + 4) + 2, 4);
+     }},
+    {"CutInsideTheLastRecord",
+     [](const QString &j) {
+         QByteArray b = test::readAll(j);
+         b.chop(1 + 40);  // the end mark and part of the last record
+         test::writeAll(j, b);
+     }},
+    {"NotAFileThatCanBeRead",
+     [](const QString &j) {
+         QFile::remove(j);
+         QDir().mkdir(j);
+     }},
+};
+
+struct DamagedJournal : Evaluations, ::testing::WithParamInterface<Damage> {
+    QString journal() { return ws().dataFile(ws().files.buchungendbf); }
+};
+
+}  // namespace
+
+TEST_P(DamagedJournal, FiguresReportItAndChangesWriteNothing)
+{
+    add("-", "2,5", "11.12.2026", {{JCustomer, "Meier"}});
+    add("+", "8", "01.12.2026", {{JBuyingPrice, "120"}, {JCustomer, "Huber"}});
+    add("-", "1", "11.12.2026", {{JCustomer, "Meier"}});
+    GetParam().apply(journal());
+    const auto files = t.folderBytes();
+    const ArticleList list = ws().articles;
+
+    auto expectUnreadable = [&](const JournalRead &read, const char *what) {
+        EXPECT_EQ(read.status, JournalRead::Status::Unreadable) << what;
+        EXPECT_EQ(read.path, journal()) << what;
+        EXPECT_FALSE(read.reason.isEmpty()) << what;
+    };
+    expectUnreadable(consumption(ws(), ws().articles[0], {30, {}, false}).read, "consumption");
+    expectUnreadable(consumptionOfAll(ws(), {30, {}, false}).read, "consumption of all");
+    expectUnreadable(bestCustomers(ws()).read, "best customers");
+    expectUnreadable(journalCustomers(ws()).read, "customer list");
+    expectUnreadable(storagePlaceBalance(ws(), s("A1"), ws().articles[0]).read, "place balance");
+    EXPECT_THROW(readJournal(ws()), dbase::DbfError);
+
+    const struct {
+        int question;
+        std::function<JournalChange()> change;
+    } changes[] = {
+        {48, [&] { return writeConsumptionColumn(ws(), {30, {}, false}, 5); }},
+        {182, [&] { return writeAveragePurchasePrices(ws(), true); }},
+        {19, [&] { return reconstructFromJournal(ws()); }},
+    };
+    for (const auto &c : changes) {
+        t.prompter.expectAsk(c.question, base::Answer::Yes).expectInform(13);
+        EXPECT_EQ(c.change(), JournalChange::JournalUnreadable) << c.question;
+        EXPECT_TRUE(t.prompter.shown().last().text.contains(journal())) << t.prompter.shown().last().text.toStdString();
+        EXPECT_EQ(ws().articles, list) << c.question;
+    }
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
+    EXPECT_EQ(t.folderBytes(), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Evaluations, DamagedJournal, ::testing::ValuesIn(kDamages),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Evaluations, AJournalNotMadeYetIsAnEmptyOne)
+{
+    ASSERT_FALSE(QFile::exists(ws().dataFile(ws().files.buchungendbf)));
+    const auto used = consumption(ws(), ws().articles[0], {30, {}, false});
+    EXPECT_EQ(used.read.status, JournalRead::Status::Missing);
+    EXPECT_EQ(used.value, dec("0"));
+    const auto best = bestCustomers(ws());
+    EXPECT_TRUE(best.ok());
+    EXPECT_TRUE(best.value.empty());
+    t.prompter.expectAsk(48, base::Answer::Yes);
+    EXPECT_EQ(writeConsumptionColumn(ws(), {30, {}, false}, 2), JournalChange::Saved);
+    EXPECT_EQ(ws().articles[0].field(FreieSpalte2), s("0"));
+    EXPECT_TRUE(t.prompter.failures().isEmpty()) << t.prompter.failures().join(u'\n').toStdString();
 }

@@ -201,7 +201,24 @@ TEST_F(PlaceJournalTest, PalletFoundByItsNewestReceipt)
     EXPECT_EQ(hit->text, s("Wein /  / 200 / 2,00 / 2,00 / Stellplatz: B"));
     EXPECT_FALSE(findPallet(ws(), journal.summary(ws()), s("P8")));  // only an issue
     EXPECT_FALSE(findPallet(ws(), journal.summary(ws()), QString()));
-    EXPECT_EQ(binBookingsOf(ws(), ws().articles[1]), (QStringList{s("+;1,00 x A")}));
+    EXPECT_EQ(binBookingsOf(ws(), ws().articles[1]).value, (QStringList{s("+;1,00 x A")}));
+    expectScriptFollowed();
+}
+
+TEST_F(PlaceJournalTest, AJournalCutShortShowsNoPlaces)
+{
+    receive(0, "5", "A", "P1");
+    receive(0, "2", "B", "P2");
+    ASSERT_TRUE(journal.summary(ws()).read.ok());
+    const QString path = ws().dataFile(ws().files.buchungendbf);
+    QByteArray cut = test::readAll(path);
+    cut.chop(50);  // the end mark and part of the last record
+    test::writeAll(path, cut);
+
+    const PlaceSummary &summary = journal.summary(ws());
+    EXPECT_EQ(summary.read.status, JournalRead::Status::Unreadable);
+    EXPECT_TRUE(summary.bins.empty() && summary.pallets.empty() && summary.placesByArticleKey.isEmpty());
+    EXPECT_FALSE(binBookingsOf(ws(), ws().articles[0]).ok());
     expectScriptFollowed();
 }
 

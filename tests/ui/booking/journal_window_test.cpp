@@ -490,3 +490,39 @@ TEST(BuchSpaltenAusblendenForm, ShowsTheJournalsFieldsAsTheyAreNowAndNoMoreThanI
     form.load(many, flags);
     EXPECT_EQ(grid->rowCount(), int(flags.size()));
 }
+
+TEST(JournalActionsOnMainForm, AJournalThatCannotBeReadIsNamedAndNothingIsWrittenFromIt)
+{
+    QTemporaryDir data;
+    const QString journal = data.filePath(QStringLiteral("buchungen.dbf"));
+    ASSERT_TRUE(test::saveDataFolder(data.path(), [](app::Workspace &ws) {
+        ws.articles = {test::makeArticle(s("Schraube"), {{articles::ArtikelNr, s("7")}, {articles::Menge, s("3")}})};
+        addRecord(ws, {{JKind, "-"}, {JArticle, "Schraube"}, {JArtNo, "7"}, {JCustomer, "Meier"}, {JAmount, "2"}});
+    }));
+    QByteArray damaged = test::readAll(journal);
+    damaged[10] = damaged[11] = 0;  // record length 0
+    test::writeAll(journal, damaged);
+    const QString articleFile = data.filePath(QStringLiteral("lager.dat"));
+    const QByteArray articles = test::readAll(articleFile);
+
+    ui::TMainForm main(app::CommandLine::parse({QStringLiteral("-setpath"), data.path()}));
+    main.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.windowTitle().contains(u" - "); }, 10000));
+    main.articleView()->selectRow(0);
+    for (const char *caption : {"Verbrauch aller Artikel in den letzten xx Tagen in die x. freie Spalte eintragen...",
+                                "Verbrauch des gewählten Artikels in den letzten 30 Tagen...",
+                                "Kunden mit den meisten Buchungen auflisten...", "Buchungen ansehen...",
+                                "Bestellungen eines Kunden auflisten..."}) {
+        QAction *action = main.findChild<QAction *>(ui::menuItemName(s(caption)));
+        ASSERT_NE(action, nullptr) << caption;
+        QString told;
+        onNextModal([&](QWidget *w) {
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                told = box->text();
+        });
+        action->trigger();
+        EXPECT_TRUE(told.contains(journal)) << caption << ": " << told.toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << caption << ": nothing opens after the message";
+    }
+    EXPECT_EQ(test::readAll(articleFile), articles);
+}
