@@ -9,9 +9,11 @@ class QWidget;
 namespace morvane::ui {
 
 // Per-user window states in an INI file in the user's configuration folder,
-// one section per window: position and size, the check marks of its
-// checkable menu items, the controls that ask to be kept, and any named
-// values the window adds.
+// one section per window (named by its object name): position and size, the
+// check marks of its checkable menu items, the controls that ask to be kept,
+// and any named values the window adds. A window keeps only what is its own:
+// the controls of a dialog made with it as parent are the dialog's, kept in
+// the dialog's section.
 class WindowStateStorage {
 public:
     // A check mark whose action carries this property set to true is left
