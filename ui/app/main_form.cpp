@@ -765,6 +765,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         values.insert(QStringLiteral("ProtokollMemoHeight"), memoHeight_);
     values.insert(QStringLiteral("BenutzerCombo"), BenutzerCombo->currentText());
     WindowStateStorage::save(this, values);
+    WindowStateStorage::saveOpenWindows(this);
     ws_->saveDictionaryIfChanged();
     if (!noautoexport_ && exportAtClose)
         exportAtClose();

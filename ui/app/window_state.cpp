@@ -139,6 +139,14 @@ void WindowStateStorage::save(QWidget *window, const QVariantMap &values)
     ini.sync();
 }
 
+void WindowStateStorage::saveOpenWindows(QWidget *owner)
+{
+    for (QWidget *w : owner->findChildren<QWidget *>()) {
+        if (w->isVisible() && w->isWindow() && ownerWindow(w) == w && !w->objectName().isEmpty())
+            save(w);
+    }
+}
+
 QVariantMap WindowStateStorage::restore(QWidget *window)
 {
     QSettings ini(filePath(), QSettings::IniFormat);

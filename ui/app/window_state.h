@@ -27,6 +27,10 @@ public:
     static QString filePath();
 
     static void save(QWidget *window, const QVariantMap &values = {});
+    // The windows made with `owner` as parent that are open now, each in its
+    // own section: the program can end while one of them is still open,
+    // and then it never closes on its own.
+    static void saveOpenWindows(QWidget *owner);
     // Returns the named values stored with the window.
     static QVariantMap restore(QWidget *window);
 

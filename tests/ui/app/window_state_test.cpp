@@ -92,3 +92,26 @@ TEST(WindowStateStorage, EachWindowKeepsItsOwnControlsOfTheSameName)
     }
     QFile::remove(WindowStateStorage::filePath());
 }
+
+TEST(WindowStateStorage, WindowsStillOpenWhenTheProgramEndsKeepTheirState)
+{
+    QFile::remove(WindowStateStorage::filePath());
+    {
+        Windows run;
+        run.main.show();
+        run.dialogs[0]->show();  // open at the end, never closed
+        run.own[0]->setChecked(true);
+        run.own[1]->setChecked(true);
+        run.own[2]->setChecked(true);  // changed, but the window was closed unconfirmed
+        WindowStateStorage::save(&run.main);
+        WindowStateStorage::saveOpenWindows(&run.main);
+    }
+    Windows next;
+    for (QWidget *w : {static_cast<QWidget *>(next.dialogs[0]), static_cast<QWidget *>(next.dialogs[1]),
+                       static_cast<QWidget *>(&next.main)})
+        WindowStateStorage::restore(w);
+    EXPECT_TRUE(next.own[0]->isChecked());
+    EXPECT_TRUE(next.own[1]->isChecked());
+    EXPECT_FALSE(next.own[2]->isChecked());
+    QFile::remove(WindowStateStorage::filePath());
+}
