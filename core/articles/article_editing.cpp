@@ -7,6 +7,8 @@
 #include "core/articles/article_numbers.h"
 #include "core/articles/shared_access.h"
 
+#include <QSettings>
+
 #include <algorithm>
 
 namespace morvane::articles {
@@ -34,6 +36,12 @@ settings::Rights rightsOf(const app::Workspace &ws, const settings::Session &ses
     return settings::Rights(ws.options, session);
 }
 
+// In the section of the window that sets it, as the window state storage names it.
+QString firstFreeColumnPresetKey()
+{
+    return QStringLiteral("SpaltenVoreinstellenForm/Value/FreieSpalte1");
+}
+
 }  // namespace
 
 QString productText(const QString &a, const QString &b, const base::FormatSettings &format)
@@ -59,6 +67,19 @@ QString expiryFromShelfLife(const QString &days, QDate today, const base::Format
     if (!ok || n < -3650000 || n > 3650000)
         return {};
     return format.formatDate(today.addDays(n));
+}
+
+QString loadFirstFreeColumnPreset(const QString &iniPath)
+{
+    return QSettings(iniPath, QSettings::IniFormat).value(firstFreeColumnPresetKey()).toString();
+}
+
+bool saveFirstFreeColumnPreset(const QString &iniPath, const QString &text)
+{
+    QSettings ini(iniPath, QSettings::IniFormat);
+    ini.setValue(firstFreeColumnPresetKey(), text);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
 }
 
 QString caseVariantEntry(const QString &text, const QStringList &list)

@@ -24,6 +24,13 @@ struct EditingOptions {
     QString firstFreeColumnPreset;       // "Inhalt der 1. freien Spalte für neue Artikel voreinstellen..."
 };
 
+// The preset of the first free column belongs to the person who types new
+// articles, like the check marks above: it is kept in the per-user window
+// state file (`iniPath`), not in the data folder, whose files other
+// workstations and older versions read byte for byte.
+QString loadFirstFreeColumnPreset(const QString &iniPath);
+bool saveFirstFreeColumnPreset(const QString &iniPath, const QString &text);
+
 enum class EditResult {
     Created,
     Saved,

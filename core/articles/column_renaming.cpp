@@ -1,6 +1,11 @@
 #include "core/articles/column_renaming.h"
 
+#include "core/articles/article_io.h"
 #include "core/articles/column_titles.h"
+#include "core/articles/shared_access.h"
+#include "core/settings/options_store.h"
+
+#include <algorithm>
 
 namespace morvane::articles {
 
@@ -50,6 +55,10 @@ bool ColumnRenaming::rename(i18n::Dictionary &dictionary, int row, int slot, con
         return false;
     bool changed = false;
     const QString &source = renameGridTitles()[std::size_t(row)];
+    if (!title.isEmpty() && dictionary.find(source) < 0) {
+        dictionary.add(source);
+        changed = true;
+    }
     forEachEntryWithKey(dictionary, source, [&](int i) { changed |= dictionary.setText(i, slot, title); });
     // An empty title means "no renaming": the label falls back to German
     // instead of showing a lone ":".
@@ -74,12 +83,51 @@ bool ColumnRenaming::apply(const ArticleFileContent &content, i18n::Dictionary &
             // where it had no text, ours is kept instead of being wiped.
             if (group.titles[r].isEmpty())
                 continue;
-            const int index = dictionary.find(renameGridTitles()[std::size_t(r)]);
-            if (index >= 0)
-                changed |= dictionary.setText(index, group.slot, group.titles[r]);
+            const QString &source = renameGridTitles()[std::size_t(r)];
+            int index = dictionary.find(source);
+            if (index < 0) {
+                index = dictionary.add(source);
+                changed = true;
+            }
+            changed |= dictionary.setText(index, group.slot, group.titles[r]);
         }
     }
     return changed;
+}
+
+ColumnRenameResult renameColumns(app::Workspace &ws, const QStringList &shown, const QStringList &titles)
+{
+    const int rows = std::min<int>(int(renameGridTitles().size()), int(std::min(shown.size(), titles.size())));
+    std::vector<std::pair<int, QString>> changes;
+    for (int r = 0; r < rows; ++r) {
+        if (titles[r] != shown[r])
+            changes.emplace_back(r, titles[r]);
+    }
+    if (changes.empty())
+        return ColumnRenameResult::Unchanged;
+
+    // The phase brings in another workstation's newer file and with it the
+    // titles it renamed meanwhile; ours go on top of them.
+    if (!SharedAccess::canwritenow(ws))
+        return ColumnRenameResult::AccessRefused;
+    const i18n::Dictionary before = ws.dictionary;
+    const int slot = ws.translator.language();
+    for (const auto &[row, title] : changes)
+        ColumnRenaming::rename(ws.dictionary, row, slot, title);
+    if (SaveFile(ws) != SaveResult::Saved) {
+        ws.dictionary = before;
+        SharedAccess::EndWriteMow(ws);
+        return ColumnRenameResult::IoError;
+    }
+    SharedAccess::EndWriteMow(ws);
+
+    ws.translator.markDirty();
+    // Not fatal: the article file carries the titles back in at the next start.
+    if (!ws.saveDictionaryIfChanged())
+        ws.inform(12, base::Icon::Error, ws.folders.appdatapath + QStringLiteral("translate.dat"));
+    settings::OptionsStore::SaveOptions(ws);
+    ws.inform(1, base::Icon::Information, ws.translator.message(2));
+    return ColumnRenameResult::Renamed;
 }
 
 }  // namespace morvane::articles

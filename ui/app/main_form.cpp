@@ -5,6 +5,7 @@
 #include "core/articles/article_io.h"
 #include "core/articles/article_sort.h"
 #include "core/articles/article_identity.h"
+#include "core/articles/column_renaming.h"
 #include "core/articles/shared_access.h"
 #include "core/booking/quantity_field.h"
 #include "core/i18n/message_table.h"
@@ -690,13 +691,10 @@ void TMainForm::SpaltenUmbennen1Click()
 {
     auto &dialog = *windows_->get<TSpaltenUmbenennenForm>(QStringLiteral("TSpaltenUmbenennenForm"));
     dialog.FillStringGrid(*ws_);
+    const QStringList shown = dialog.titles();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    dialog.applyTo(*ws_);
-    ws_->translator.markDirty();
-    ws_->saveDictionaryIfChanged();
-    settings::OptionsStore::SaveOptions(*ws_);
-    ws_->inform(1, base::Icon::Information, ws_->translator.message(2));
+    articles::renameColumns(*ws_, shown, dialog.titles());
 }
 
 void TMainForm::LanguageClick(int slot)
@@ -780,6 +778,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         values.insert(QStringLiteral("ProtokollMemoHeight"), memoHeight_);
     values.insert(QStringLiteral("BenutzerCombo"), BenutzerCombo->currentText());
     WindowStateStorage::save(this, values);
+    WindowStateStorage::saveOpenWindows(this);
     ws_->saveDictionaryIfChanged();
     if (!noautoexport_ && exportAtClose)
         exportAtClose();

@@ -18,11 +18,27 @@ namespace morvane::ui {
 
 namespace {
 
+// The window a control or menu item belongs to: the nearest window among
+// itself and its parents. A dialog made with the main window as its parent
+// is a window of its own, so its controls never go into the main window's
+// section, where a control of the same name in another dialog would take
+// their value. A popup menu is no such window: its items are its window's.
+QWidget *ownerWindow(QObject *object)
+{
+    for (QObject *o = object; o; o = o->parent()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && w->isWindow() && w->windowType() != Qt::Popup)
+            return w;
+    }
+    return nullptr;
+}
+
 QList<QAction *> checkableActions(QWidget *window)
 {
     QList<QAction *> actions;
     for (QAction *a : window->findChildren<QAction *>()) {
-        if (a->isCheckable() && !a->objectName().isEmpty() && !a->property(WindowStateStorage::kNotStored).toBool())
+        if (a->isCheckable() && !a->objectName().isEmpty() && !a->property(WindowStateStorage::kNotStored).toBool()
+            && ownerWindow(a) == window)
             actions << a;
     }
     return actions;
@@ -32,7 +48,8 @@ QList<QWidget *> keptControls(QWidget *window)
 {
     QList<QWidget *> controls;
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->objectName().isEmpty() && w->property(WindowStateStorage::kStored).toBool())
+        if (!w->objectName().isEmpty() && w->property(WindowStateStorage::kStored).toBool()
+            && ownerWindow(w) == window)
             controls << w;
     }
     return controls;
@@ -120,6 +137,14 @@ void WindowStateStorage::save(QWidget *window, const QVariantMap &values)
         ini.setValue(QStringLiteral("Value/") + it.key(), it.value());
     ini.endGroup();
     ini.sync();
+}
+
+void WindowStateStorage::saveOpenWindows(QWidget *owner)
+{
+    for (QWidget *w : owner->findChildren<QWidget *>()) {
+        if (w->isVisible() && w->isWindow() && ownerWindow(w) == w && !w->objectName().isEmpty())
+            save(w);
+    }
 }
 
 QVariantMap WindowStateStorage::restore(QWidget *window)

@@ -9,9 +9,11 @@ class QWidget;
 namespace morvane::ui {
 
 // Per-user window states in an INI file in the user's configuration folder,
-// one section per window: position and size, the check marks of its
-// checkable menu items, the controls that ask to be kept, and any named
-// values the window adds.
+// one section per window (named by its object name): position and size, the
+// check marks of its checkable menu items, the controls that ask to be kept,
+// and any named values the window adds. A window keeps only what is its own:
+// the controls of a dialog made with it as parent are the dialog's, kept in
+// the dialog's section.
 class WindowStateStorage {
 public:
     // A check mark whose action carries this property set to true is left
@@ -25,6 +27,10 @@ public:
     static QString filePath();
 
     static void save(QWidget *window, const QVariantMap &values = {});
+    // The windows made with `owner` as parent that are open now, each in its
+    // own section: the program can end while one of them is still open,
+    // and then it never closes on its own.
+    static void saveOpenWindows(QWidget *owner);
     // Returns the named values stored with the window.
     static QVariantMap restore(QWidget *window);
 

@@ -44,6 +44,7 @@ ArticleActions::ArticleActions(TMainForm &form, const settings::Session &session
     hidingForm_ = new TAusblendenForm(&form);
     WindowStateStorage::restore(hidingForm_);
     hiddenFields = hidingForm_->hiddenFields();
+    firstFreeColumnPreset = loadFirstFreeColumnPreset(WindowStateStorage::filePath());
 
     auto onClick = [this](const char *name, void (ArticleActions::*handler)()) {
         if (auto *b = form_.findChild<QPushButton *>(QLatin1String(name)))
@@ -352,8 +353,10 @@ void ArticleActions::InhaltderfreienSpaltefrneueArtikelvoreinstellen1Click()
     const QString text = QInputDialog::getText(
         &form_, QString::fromUtf8("Inhalt der 1. freien Spalte für neue Artikel voreinstellen"),
         QStringLiteral("Freie Spalte 1:"), QLineEdit::Normal, firstFreeColumnPreset, &ok);
-    if (ok)
-        firstFreeColumnPreset = text;
+    if (!ok)
+        return;
+    firstFreeColumnPreset = text;
+    saveFirstFreeColumnPreset(WindowStateStorage::filePath(), text);
 }
 
 void ArticleActions::ZeigeBild1Click()

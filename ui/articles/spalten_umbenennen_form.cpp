@@ -40,15 +40,12 @@ void TSpaltenUmbenennenForm::FillStringGrid(app::Workspace &ws)
     }
 }
 
-void TSpaltenUmbenennenForm::applyTo(app::Workspace &ws) const
+QStringList TSpaltenUmbenennenForm::titles() const
 {
-    const auto &titles = articles::renameGridTitles();
-    for (int r = 0; r < int(titles.size()); ++r) {
-        // A title the dictionary does not know yet gets its entry first.
-        if (ws.dictionary.find(titles[std::size_t(r)]) < 0)
-            ws.translator.translate(titles[std::size_t(r)]);
-        articles::ColumnRenaming::rename(ws.dictionary, r, ws.translator.language(), StringGrid1->item(r, 1)->text());
-    }
+    QStringList titles;
+    for (int r = 0; r < StringGrid1->rowCount(); ++r)
+        titles << (StringGrid1->item(r, 1) ? StringGrid1->item(r, 1)->text() : QString());
+    return titles;
 }
 
 }  // namespace morvane::ui

@@ -14,9 +14,10 @@ class TSpaltenUmbenennenForm final : public QDialog {
     Q_OBJECT
 public:
     TSpaltenUmbenennenForm(app::Workspace &ws, QWidget *parent = nullptr);
-    void applyTo(app::Workspace &ws) const;
     // The titles as the dictionary holds them now.
     void FillStringGrid(app::Workspace &ws);
+    // The new name of every row, as the grid holds it.
+    QStringList titles() const;
 
 private:
 

@@ -7,6 +7,8 @@
 #include "support/temp_workspace.h"
 
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -423,4 +425,22 @@ TEST(EditingHelpers, ComputedFieldsAndCaseVariants)
     EXPECT_EQ(caseVariantEntry(QStringLiteral("regal a"), list), QStringLiteral("Regal A"));
     EXPECT_EQ(caseVariantEntry(QStringLiteral("Keller"), list), QString());
     EXPECT_EQ(caseVariantEntry(QStringLiteral("Dach"), list), QString());
+}
+
+TEST(FirstFreeColumnPreset, IsKeptInTheUsersWindowStateFileAsTyped)
+{
+    QTemporaryDir user;
+    const QString ini = user.filePath(QStringLiteral("fensterstatus.ini"));
+    EXPECT_TRUE(loadFirstFreeColumnPreset(ini).isEmpty()) << "no file yet";
+    {
+        // Another window's state in the same file stays as it is.
+        QSettings other(ini, QSettings::IniFormat);
+        other.setValue(QStringLiteral("MainForm/Menu/Didur11"), true);
+    }
+    // Texts the INI syntax would otherwise take apart or trim.
+    for (const char *text : {"Regal 7", "Müller, Söhne; \"Lager\" = Süd", "  Leerzeichen  ", "a\\b", "#1", ""}) {
+        ASSERT_TRUE(saveFirstFreeColumnPreset(ini, test::s(text))) << text;
+        EXPECT_EQ(loadFirstFreeColumnPreset(ini), test::s(text)) << text;
+    }
+    EXPECT_TRUE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("MainForm/Menu/Didur11")).toBool());
 }

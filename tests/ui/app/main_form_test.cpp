@@ -5,12 +5,17 @@
 #include "ui/app/main_form.h"
 #include "ui/app/main_menu.h"
 #include "ui/app/window_registry.h"
+#include "ui/app/window_state.h"
+#include "ui/articles/article_actions.h"
 #include "ui/articles/article_table_model.h"
+#include "ui/articles/neuer_artikel_form.h"
+#include "ui/articles/neuer_artikel_form_ausblenden.h"
 #include "ui/articles/spalten_ausblenden_form.h"
 #include "ui/booking/buchung_form.h"
 #include "ui/booking/inventory_form.h"
 #include "ui/booking/journal_actions.h"
 #include "ui/printing/print_settings_forms.h"
+#include "ui/settings/einloggen_form.h"
 #include "ui/settings/user_actions.h"
 
 #include "support/fault_injection.h"
@@ -18,6 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QSettings>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
@@ -670,4 +678,110 @@ TEST(MainForm, QuantityFieldsShowAndTakeTheProgramsDecimalSeparator)
     }
     menuAction(*form, "Deutsches Datums und Zahlenformat immer verwenden (System Einstellungen gelten nicht)")
         ->setChecked(false);
+}
+
+namespace {
+
+// Runs `handle` on the next modal window once it shows.
+void whenModal(std::function<void(QWidget *)> handle)
+{
+    QTimer::singleShot(0, [handle = std::move(handle)] {
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000));
+        if (QWidget *modal = QApplication::activeModalWidget())
+            handle(modal);
+    });
+}
+
+}  // namespace
+
+TEST(MainForm, RenamedColumnKeepsItsTitleAfterARestart)
+{
+    Fixture fixture(generateSampleArticles(3, 1));
+    {
+        auto form = fixture.start();
+        base::ScriptedPrompter scripted;
+        base::Prompter *shown = form->workspace().prompter;
+        form->workspace().prompter = &scripted;
+        scripted.expectInform(1);  // "Bitte schließen Sie das Programm und starten Sie es erneut!"
+        whenModal([](QWidget *dialog) {
+            auto *grid = dialog->findChild<QTableWidget *>(QStringLiteral("StringGrid1"));
+            ASSERT_TRUE(grid);
+            ASSERT_EQ(grid->item(6, 0)->text(), QStringLiteral("Hersteller"));
+            grid->item(6, 1)->setText(QStringLiteral("Produzent"));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        menuAction(*form, "Spalten umbennen...")->trigger();
+        EXPECT_TRUE(scripted.finished() && scripted.failures().isEmpty()) << scripted.failures().join(u'\n').toStdString();
+        form->workspace().prompter = shown;
+        form->close();
+    }
+    auto form = fixture.start();
+    EXPECT_EQ(form->articleModel()->headerData(1 + Hersteller, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Produzent"));
+}
+
+TEST(MainForm, LoginWindowsCheckMarkIsItsOwnAcrossARestart)
+{
+    Fixture fixture(generateSampleArticles(3, 1));
+    {
+        // An older version kept every dialog's "CheckBox1" in the main
+        // window's section as well; the last one written won.
+        QSettings ini(ui::WindowStateStorage::filePath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("MainForm/Control/CheckBox1"), true);
+    }
+    auto loginBox = [](ui::TMainForm &form) { return form.userActions()->EinloggenForm()->CheckBox1; };
+    auto hidingBox = [](ui::TMainForm &form) {
+        return form.articleActions()->AusblendenForm()->findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
+    };
+    {
+        auto form = fixture.start();
+        EXPECT_FALSE(loginBox(*form)->isChecked());
+        ASSERT_TRUE(hidingBox(*form));
+        EXPECT_FALSE(hidingBox(*form)->isChecked()) << "the article field stays shown";
+        loginBox(*form)->setChecked(true);
+        form->close();
+    }
+    {
+        auto form = fixture.start();
+        EXPECT_TRUE(loginBox(*form)->isChecked());
+        EXPECT_FALSE(hidingBox(*form)->isChecked());
+        loginBox(*form)->setChecked(false);  // as the tests after this one expect it
+        form->close();
+    }
+}
+
+TEST(MainForm, FirstFreeColumnPresetIsThereAfterARestart)
+{
+    Fixture fixture(generateSampleArticles(3, 1));
+    {
+        auto form = fixture.start();
+        whenModal([](QWidget *modal) {
+            auto *input = qobject_cast<QInputDialog *>(modal);
+            ASSERT_TRUE(input);
+            input->setTextValue(QStringLiteral("Regal 7"));
+            QMetaObject::invokeMethod(input, "accept", Qt::QueuedConnection);
+        });
+        menuAction(*form, "Inhalt der 1. freien Spalte für neue Artikel voreinstellen...")->trigger();
+        form->close();
+    }
+    auto form = fixture.start();
+    QString shown;
+    whenModal([&shown](QWidget *modal) {
+        auto *dialog = qobject_cast<ui::TNeuerArtikelForm *>(modal);
+        ASSERT_TRUE(dialog);
+        shown = dialog->Edit4->currentText();
+        dialog->reject();
+    });
+    QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("NewArtikelBtn")), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringLiteral("Regal 7"));
+    // Emptied again, it stays empty.
+    whenModal([](QWidget *modal) {
+        auto *input = qobject_cast<QInputDialog *>(modal);
+        ASSERT_TRUE(input);
+        input->setTextValue(QString());
+        QMetaObject::invokeMethod(input, "accept", Qt::QueuedConnection);
+    });
+    menuAction(*form, "Inhalt der 1. freien Spalte für neue Artikel voreinstellen...")->trigger();
+    form->close();
+    EXPECT_TRUE(fixture.start()->articleActions()->editingOptions().firstFreeColumnPreset.isEmpty());
 }
