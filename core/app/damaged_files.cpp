@@ -105,7 +105,7 @@ bool DamagedFiles::askToSaveWhatWasRead(const QString &path, i18n::Translator &t
                              + translator.translate(QStringLiteral(
                                  "Soll das Gelesene jetzt gespeichert werden? Was nach der beschädigten Stelle "
                                  "stand, ist dann nur noch in der Kopie."));
-    return prompter.ask({0, question, {}, base::Icon::Warning}, base::Buttons::YesNo) == base::Answer::Yes;
+    return prompter.ask({0, question, {}, base::Icon::Warning}, base::Buttons::YesNoNoFirst) == base::Answer::Yes;
 }
 
 }  // namespace morvane::app

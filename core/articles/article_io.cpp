@@ -53,7 +53,7 @@ ReadResult readArticleFile(app::Workspace &ws, const QString &path)
             if (known)
                 return ReadResult::Unreadable;
         }
-        ws.inform(13, base::Icon::Error, path, error.isEmpty() ? QString() : QStringLiteral("\n") + error);
+        ws.inform(13, base::Icon::Error, path, error.isEmpty() ? QString() : QStringLiteral(": ") + error);
         return ReadResult::Unreadable;
     }
     // The age is always that of the warehouse's own file, also when a backup

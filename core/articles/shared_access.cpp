@@ -84,7 +84,7 @@ bool openUpToDate(app::Workspace &ws)
             marker.remove();
             // The background retries keep quiet; a refused change says why.
             if (read == ReadResult::Unreadable && failureKnown)
-                ws.inform(13, base::Icon::Error, ws.articleFilePath(), QStringLiteral("\n") + ws.articleReadFailure);
+                ws.inform(13, base::Icon::Error, ws.articleFilePath(), QStringLiteral(": ") + ws.articleReadFailure);
             return false;
         }
     }

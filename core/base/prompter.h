@@ -12,7 +12,9 @@ enum class Icon { None, Information, Warning, Error, Question, Stop };
 
 enum class Answer { Ok, Cancel, Yes, No, YesToAll, NoToAll };
 
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoNoFirst: a question whose "yes" gives something up; a hasty Enter
+// answers "no".
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoNoFirst };
 
 // A message as the user reads it: already translated and filled in.
 struct Message {

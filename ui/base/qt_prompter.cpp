@@ -45,12 +45,15 @@ base::Answer QtPrompter::ask(const base::Message &message, base::Buttons buttons
     switch (buttons) {
     case base::Buttons::Ok: standard = QMessageBox::Ok; break;
     case base::Buttons::OkCancel: standard = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case base::Buttons::YesNo: standard = QMessageBox::Yes | QMessageBox::No; break;
+    case base::Buttons::YesNo:
+    case base::Buttons::YesNoNoFirst: standard = QMessageBox::Yes | QMessageBox::No; break;
     case base::Buttons::YesNoCancel: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     QMessageBox box(iconOf(message.icon), titleOf(message), message.text, standard, parent_);
     if (translator)
         translateStandardButtons(&box, *translator);
+    if (buttons == base::Buttons::YesNoNoFirst)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Ok: return base::Answer::Ok;
     case QMessageBox::Yes: return base::Answer::Yes;
