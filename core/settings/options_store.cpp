@@ -36,7 +36,10 @@ FileRead readFile(const QString &path, i18n::Dictionary &dictionary)
 // exists but gave no password leaves the administrator menu closed.
 void noteCondition(app::Workspace &ws, const QString &filePath, const FileRead &file, bool announce)
 {
-    ws.adminPasswordUnknown = file.unreadable || (file.loaded && !file.loaded->passwordRead());
+    // An older file may end before the password group; only damage can
+    // have taken a password away.
+    ws.adminPasswordUnknown =
+        file.unreadable || (file.loaded && file.loaded->damagedAt && !file.loaded->passwordRead());
     if (file.loaded && file.loaded->damagedAt)
         ws.damagedFiles.found(filePath, *file.loaded->damagedAt, ws.clock.now(), ws.translator, *ws.prompter,
                               announce);

@@ -211,6 +211,7 @@ TEST(OptionsStore, ADamagedFileIsNeverSavedOverUnaskedAndNeverLosesThePassword)
         {"cut inside a later group", full.left(cashAt + 5), true, true},
         {"cash balance is no number", nanCash, true, true},
         {"an older file, ending after a group", full.left(passwordEnd + 1), false, true},
+        {"an older file, ending before the password", full.left(4), false, true},
         {"whole", full, false, true},
     };
     for (const auto &c : cases) {
@@ -223,7 +224,7 @@ TEST(OptionsStore, ADamagedFileIsNeverSavedOverUnaskedAndNeverLosesThePassword)
         OptionsStore::LoadOptions(*t.ws);
         EXPECT_EQ(bool(t.ws->damagedFiles.of(path)), c.damaged);
         EXPECT_EQ(t.ws->adminPasswordUnknown, !c.passwordKnown);
-        if (c.passwordKnown)
+        if (c.passwordKnown && c.bytes.size() > passwordEnd)
             EXPECT_EQ(t.ws->options.adminPassword, sampleOptions().adminPassword);
 
         // A change: asked about where the password is known, refused
