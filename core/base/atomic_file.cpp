@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
@@ -153,9 +156,13 @@ QString followLinks(const QString &path)
     return current;
 }
 
+constexpr int kReaderWaitMs = 5000;
+constexpr int kReaderPollMs = 20;
+
 // A FIFO, a terminal or another device cannot be replaced: it gets the data
-// in file order, written straight into it. A FIFO nobody reads from is
-// refused rather than waited for.
+// in file order, written straight into it. A FIFO is given a few seconds for
+// its reader to come (a pipeline starts its parts in any order), then
+// refused rather than waited for without end.
 AtomicFile::Result writeDirectly(const QString &path, const QByteArray &target,
                                  const std::function<bool(const AtomicFile::PieceWriter &)> &produce)
 {
@@ -170,10 +177,21 @@ AtomicFile::Result writeDirectly(const QString &path, const QByteArray &target,
     });
     if (!produced)
         return failure(EIO, path);
-    const int fd = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return failure(errno, path);
+    int fd = -1;
+    for (int waited = 0; (fd = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)) < 0;
+         waited += kReaderPollMs) {
+        if (errno != ENXIO || waited >= kReaderWaitMs)
+            return failure(errno, path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kReaderPollMs));
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A reader that goes away early is a failed write, not the end of the
+    // program.
+    sigset_t pipeSignal;
+    sigset_t before;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
     const char *p = whole.constData();
     qsizetype left = whole.size();
     int error = 0;
@@ -186,6 +204,11 @@ AtomicFile::Result writeDirectly(const QString &path, const QByteArray &target,
             error = n == 0 ? EIO : errno;
         }
     }
+    if (error == EPIPE) {
+        const timespec none{};
+        ::sigtimedwait(&pipeSignal, nullptr, &none);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ::close(fd);
     return error == 0 ? AtomicFile::Result{true, {}} : failure(error, path);
 }

@@ -5,7 +5,8 @@
 set -euo pipefail
 cli=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+reader=
+trap '[ -z "$reader" ] || kill "$reader" 2>/dev/null; rm -rf "$work"' EXIT
 data=$work/data
 mkdir "$data"
 export XDG_DATA_HOME="$work/user"
@@ -67,6 +68,7 @@ cat "$work/pipe" > "$work/from-pipe" &
 reader=$!
 "$cli" --data "$data" journal export "$work/pipe" >/dev/null
 wait "$reader"
+reader=
 [ -p "$work/pipe" ] || { echo "the FIFO was replaced"; exit 1; }
 cmp -s "$work/from-pipe" "$work/share/target.csv" || { echo "the FIFO got other bytes"; exit 1; }
 if "$cli" --data "$data" journal export "$work/share" >/dev/null 2>&1; then

@@ -105,21 +105,20 @@ TEST(AtomicFile, WritesThroughLinksAndIntoSpecialFilesButNeverOverAFolder)
     EXPECT_TRUE(QFileInfo(dangling).isSymLink());
     EXPECT_EQ(test::readAll(dir.filePath(QStringLiteral("share/neu.csv"))), "eins");
 
-    // A FIFO is written into, not replaced; nobody reading is an error, not a wait.
+    // A FIFO is written into, not replaced; its reader may come a little
+    // after the writer, as in a pipeline.
     const QString fifo = dir.filePath(QStringLiteral("rohr"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_FALSE(base::AtomicFile::write(fifo, QByteArray("x")));
     QByteArray received;
     std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY);
         char buffer[64];
         for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
             received.append(buffer, n);
         ::close(fd);
     });
-    base::AtomicFile::Result written;
-    for (int i = 0; i < 500 && !(written = base::AtomicFile::write(fifo, QByteArray("durchs Rohr"))); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // until the reader has opened it
+    const base::AtomicFile::Result written = base::AtomicFile::write(fifo, QByteArray("durchs Rohr"));
     reader.join();
     EXPECT_TRUE(written) << qPrintable(written.error);
     EXPECT_EQ(received, "durchs Rohr");
