@@ -61,7 +61,9 @@ QString FileSnapshot::take(const QString &path)
         free();
         // One byte more than the file holds, to see a file that grew.
         const qsizetype wanted = qsizetype(before.st_size) + 1;
-        void *memory = ::mmap(nullptr, std::size_t(wanted), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Populated at once: cheaper than a fault per page while reading.
+        void *memory = ::mmap(nullptr, std::size_t(wanted), PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (memory == MAP_FAILED) {
             failure = reason(errno);
             break;
