@@ -19,6 +19,11 @@ bool isOwnFile(const app::Workspace &ws, const QString &path)
 
 }  // namespace
 
+void informUnreadable(app::Workspace &ws, const QString &path, const QString &reason)
+{
+    ws.inform(13, base::Icon::Error, path, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+}
+
 SaveResult writeArticleFile(app::Workspace &ws, const QString &path)
 {
     const auto written = ArticleFile::save(path, ws.articles, ws.articleSettings,
@@ -33,27 +38,24 @@ SaveResult writeArticleFile(app::Workspace &ws, const QString &path)
     return SaveResult::Saved;
 }
 
-ReadResult readArticleFile(app::Workspace &ws, const QString &path)
+ReadResult readArticleFile(app::Workspace &ws, const QString &path, QString *error)
 {
     const bool exists = QFile::exists(path);
     std::optional<ArticleFileContent> read;
-    QString error;
+    QString reason;
     if (exists)
-        read = ArticleFile::read(path, ws.articleSettings, &error, &ws.articles);
+        read = ArticleFile::read(path, ws.articleSettings, &reason, &ws.articles);
     const bool ownFile = isOwnFile(ws, path);
     if (exists && !read) {
         // The list in memory no longer matches the file: until a read
         // succeeds, every change must be refused, or the next save would
-        // replace the file with a stale or empty list. The user hears of it
-        // once; retries go on quietly until the file reads again.
+        // replace the file with a stale or empty list.
         if (ownFile) {
             ws.kownfileage = base::FileStamp::unknown();
-            const bool known = !ws.articleReadFailure.isEmpty();
-            ws.articleReadFailure = error.isEmpty() ? QStringLiteral("?") : error;
-            if (known)
-                return ReadResult::Unreadable;
+            ws.articleReadFailure = reason.isEmpty() ? QStringLiteral("?") : reason;
         }
-        ws.inform(13, base::Icon::Error, path, error.isEmpty() ? QString() : QStringLiteral(": ") + error);
+        if (error)
+            *error = reason;
         return ReadResult::Unreadable;
     }
     // The age is always that of the warehouse's own file, also when a backup
@@ -87,9 +89,15 @@ ReadResult OpenFileFromName(app::Workspace &ws, const QString &path)
 {
     if (!SharedAccess::canreadnow(ws))
         return ReadResult::Refused;
-    const ReadResult result = readArticleFile(ws, path);
+    // A lasting failure of the warehouse's file is told once; retries go on
+    // quietly until it reads again.
+    const bool failureKnown = isOwnFile(ws, path) && !ws.articleReadFailure.isEmpty();
+    QString error;
+    const ReadResult result = readArticleFile(ws, path, &error);
     SharedAccess::EndWriteMow(ws);
     // Told with no phase held, so nobody waits while the user reads.
+    if (result == ReadResult::Unreadable && !failureKnown)
+        informUnreadable(ws, path, error);
     ws.damagedFiles.tellPending(ws.translator, *ws.prompter);
     return result;
 }

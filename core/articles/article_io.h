@@ -25,8 +25,12 @@ ReadResult OpenFile(app::Workspace &ws);
 SaveResult SaveFileUnderName(app::Workspace &ws, const QString &path);
 SaveResult SaveFile(app::Workspace &ws);
 
-// The read itself, without opening or ending a phase (the caller holds one).
-ReadResult readArticleFile(app::Workspace &ws, const QString &path);
+// The read itself, without opening or ending a phase (the caller holds one)
+// and without a word to the user, who must not wait on a message while the
+// phase is held: why a file could not be read goes to `*error`.
+ReadResult readArticleFile(app::Workspace &ws, const QString &path, QString *error = nullptr);
+// Message 13 for a file that could not be read, with the system's reason.
+void informUnreadable(app::Workspace &ws, const QString &path, const QString &reason);
 // The write itself, without the check for a damaged file.
 SaveResult writeArticleFile(app::Workspace &ws, const QString &path);
 

@@ -78,13 +78,13 @@ bool openUpToDate(app::Workspace &ws)
     const base::MarkerFile marker(ws.markerPath());
     if (SharedAccess::changedOnDisk(ws)) {
         // Read under our own marker: the phase is already open.
-        const bool failureKnown = !ws.articleReadFailure.isEmpty();
-        const ReadResult read = readArticleFile(ws, ws.articleFilePath());
+        QString error;
+        const ReadResult read = readArticleFile(ws, ws.articleFilePath(), &error);
         if (read == ReadResult::Unreadable || (read != ReadResult::Read && SharedAccess::changedOnDisk(ws))) {
             marker.remove();
-            // The background retries keep quiet; a refused change says why.
-            if (read == ReadResult::Unreadable && failureKnown)
-                ws.inform(13, base::Icon::Error, ws.articleFilePath(), QStringLiteral(": ") + ws.articleReadFailure);
+            // A refused change says why, once the phase is given back.
+            if (read == ReadResult::Unreadable)
+                informUnreadable(ws, ws.articleFilePath(), error);
             return false;
         }
     }

@@ -28,6 +28,16 @@ QString reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// A file's size is taken from its folder entry, which a hostile or broken
+// file can make anything (a sparse file of terabytes): what would not fit
+// into half the machine's memory is not read at all.
+bool fitsIntoMemory(off_t size)
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return pages <= 0 || page <= 0 || size <= off_t(pages) * page / 2;
+}
+
 }  // namespace
 
 FileSnapshot::~FileSnapshot()
@@ -56,6 +66,10 @@ QString FileSnapshot::take(const QString &path)
         struct stat before {};
         if (::fstat(fd, &before) != 0) {
             failure = reason(errno);
+            break;
+        }
+        if (!fitsIntoMemory(before.st_size)) {
+            failure = QStringLiteral("the file is too large to read (%1 bytes)").arg(qint64(before.st_size));
             break;
         }
         free();
